@@ -13,7 +13,6 @@ inline constexpr std::string_view quote_placeholder = "\x23\xD2\xFD\xBA\xC5";
 // the 1-based `start` and the first occurrence of `after_marker` behind it; the empty
 // text when either is missing.
 platform::Text text_between(std::string_view source, std::string_view before_marker,
-                            std::string_view after_marker, int start = 0,
-                            bool ignore_case = false);
+                            std::string_view after_marker, int start = 0, bool ignore_case = false);
 
 }  // namespace lookup

@@ -164,11 +164,9 @@ std::vector<Request> LoopbackServer::requests() const {
   return state_->requests;
 }
 
-bool LoopbackServer::wait_for_requests(std::size_t count,
-                                       std::chrono::milliseconds timeout) const {
+bool LoopbackServer::wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(state_->mutex);
-  return state_->changed.wait_for(lock, timeout,
-                                  [&] { return state_->requests.size() >= count; });
+  return state_->changed.wait_for(lock, timeout, [&] { return state_->requests.size() >= count; });
 }
 
 }  // namespace test_support

@@ -12,7 +12,7 @@ namespace test_support {
 
 // One request as the server received it.
 struct Request {
-  std::string request_line;  // e.g. "GET /item.htm?id=1 HTTP/1.0"
+  std::string request_line;                                  // e.g. "GET /item.htm?id=1 HTTP/1.0"
   std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
   std::string head;  // the raw bytes up to and including the blank line
 

@@ -1,0 +1,2 @@
+// Placeholder: text_between is being written.
+#include "lookup/text_between.h"

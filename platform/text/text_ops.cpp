@@ -1,0 +1,2 @@
+// Placeholder: the text operations are being written.
+#include "platform/text/text_ops.h"
