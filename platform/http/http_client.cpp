@@ -1,2 +1,207 @@
-// Placeholder: the HTTP client is being written.
 #include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "platform/text/out_of_memory.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+constexpr const char* web_schemes = "http,https";
+constexpr long max_redirects = 20;  // as many as browsers follow
+// "Accept: */*" as a browser asks, and no "Proxy-Connection", which libcurl would add
+// on its own when the request goes through a proxy.
+constexpr std::array request_headers{"Accept: */*", "Proxy-Connection:"};
+// A page announcing more than this is taken at its word only as its bytes arrive.
+constexpr curl_off_t max_reserved_body = curl_off_t{1} << 30;
+
+struct CurlFree {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlFree>;
+using UrlHandle = std::unique_ptr<CURLU, CurlFree>;
+using HeaderList = std::unique_ptr<curl_slist, CurlFree>;
+
+bool curl_ready() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+// A blank would end the request target early and pass the rest of the address off as
+// the protocol version, so blanks alone go escaped; every other byte goes as typed.
+std::string with_blanks_escaped(const Text& address) {
+  std::string escaped;
+  escaped.reserve(address.size());
+  for (char byte : address) {
+    if (byte == ' ')
+      escaped += "%20";
+    else
+      escaped += byte;
+  }
+  return escaped;
+}
+
+// Scheme, credentials, host, port, and path with query; "." and ".." segments resolved,
+// the fragment kept out of the request, nothing else encoded or decoded. Null when the
+// address cannot be split: no scheme, a control character (which could forge a header
+// line), a bad port.
+UrlHandle split_address(const Text& address) {
+  if (address.empty()) return nullptr;
+  UrlHandle url(curl_url());
+  if (!url ||
+      curl_url_set(url.get(), CURLUPART_URL, with_blanks_escaped(address).c_str(), 0) != CURLUE_OK)
+    return nullptr;
+  return url;
+}
+
+HeaderList make_request_headers() {
+  curl_slist* list = nullptr;
+  for (const char* header : request_headers) {
+    curl_slist* longer = curl_slist_append(list, header);
+    if (longer == nullptr) {
+      curl_slist_free_all(list);
+      return nullptr;
+    }
+    list = longer;
+  }
+  return HeaderList(list);
+}
+
+struct Transfer {
+  Transfer(CURL* handle, std::chrono::steady_clock::duration stall_time)
+      : curl(handle), stall(stall_time) {}
+
+  CURL* curl;
+  std::chrono::steady_clock::duration stall;
+  ByteSet body;
+  // Set when the body could not be stored; thrown once libcurl has returned, since an
+  // exception must not pass through its C frames.
+  std::exception_ptr failure;
+  curl_off_t bytes_seen = 0;
+  std::chrono::steady_clock::time_point last_byte_at = std::chrono::steady_clock::now();
+};
+
+// A body that announces its length gets its room at once, so it is never copied while
+// it grows. Room that cannot be had is no failure: the body then grows as it arrives.
+void reserve_announced_length(Transfer& transfer) {
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) !=
+          CURLE_OK ||
+      announced <= 0)
+    return;
+  try {
+    transfer.body.reserve(static_cast<std::size_t>(std::min(announced, max_reserved_body)));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
+  Transfer& transfer = *static_cast<Transfer*>(user);
+  ByteSet& body = transfer.body;
+  const std::size_t length = size * count;
+  std::size_t asked = 0;
+  try {
+    if (body.empty()) reserve_announced_length(transfer);
+    if (body.size() + length > body.capacity()) {
+      asked = std::max(body.size() + length, body.capacity() * 2);
+      body.reserve(asked);
+    }
+    body.append(data, length);
+    return length;
+  } catch (const std::bad_alloc&) {
+    transfer.failure = std::make_exception_ptr(OutOfMemory(asked));
+  } catch (const std::length_error&) {
+    transfer.failure = std::make_exception_ptr(OutOfMemory(asked));
+  } catch (...) {
+    transfer.failure = std::current_exception();
+  }
+  return CURL_WRITEFUNC_ERROR;
+}
+
+// Called at least once a second: ends the transfer when no byte has come for the stall
+// time, keeping what has come.
+int watch_stall(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  Transfer& transfer = *static_cast<Transfer*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  if (received != transfer.bytes_seen) {
+    transfer.bytes_seen = received;
+    transfer.last_byte_at = now;
+    return 0;
+  }
+  return now - transfer.last_byte_at >= transfer.stall ? 1 : 0;
+}
+
+long milliseconds(std::chrono::seconds duration) {
+  return static_cast<long>(std::chrono::milliseconds(duration).count());
+}
+
+// Every option of the page request. False when libcurl refuses one; nothing is sent then.
+bool set_request_options(CURL* curl, CURLU* address, curl_slist* headers, Transfer& transfer,
+                         const HttpTimeouts& timeouts) {
+  const CURLcode results[] = {
+      // The address as split: scheme, credentials, host, port, path and query.
+      curl_easy_setopt(curl, CURLOPT_CURLU, address),
+      // Only web pages, also where a redirect points: never file:, ftp: and the like.
+      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, web_schemes),
+      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, web_schemes),
+      // A moved page is fetched where it went; the bound ends a redirect loop.
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L),
+      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, max_redirects),
+      // Credentials written in the address are for its host, not for where it redirects.
+      curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L),
+      // The request of an old browser: HTTP/1.0 without keep-alive, its user agent.
+      curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)),
+      curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent),
+      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers),
+      // Certificates are checked against the system's store; a failed check gives nothing.
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L),
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L),
+      // A server that never answers must not hold the window for ever, while a slow
+      // download that keeps moving is never cut: no overall time-out.
+      curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(timeouts.connect)),
+      curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L),
+      curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watch_stall),
+      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer),
+      // Time-outs without signals, which would land on the toolkit's threads.
+      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L),
+      // The body whatever the status code, stored as it arrives.
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body),
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer),
+      // Left as libcurl has them: the proxy comes from the system (http_proxy,
+      // https_proxy, no_proxy); there is no cache, and no cookie is kept or sent.
+  };
+  return std::ranges::all_of(results, [](CURLcode result) { return result == CURLE_OK; });
+}
+
+}  // namespace
+
+ByteSet http_read(const Text& address, const HttpTimeouts& timeouts) {
+  if (!curl_ready()) return {};
+  const UrlHandle url = split_address(address);
+  if (!url) return {};
+  const CurlHandle curl(curl_easy_init());
+  const HeaderList headers = make_request_headers();
+  if (!curl || !headers) return {};
+
+  Transfer transfer(curl.get(), timeouts.stall);
+  if (!set_request_options(curl.get(), url.get(), headers.get(), transfer, timeouts)) return {};
+  const CURLcode result = curl_easy_perform(curl.get());
+  if (result == CURLE_WRITE_ERROR && transfer.failure) std::rethrow_exception(transfer.failure);
+
+  // Every other result keeps what arrived: nothing when the request failed before the
+  // body, the bytes so far when it failed part-way. A body that fell far short of what
+  // it announced gives back the room it did not use.
+  if (transfer.body.capacity() / 2 > transfer.body.size()) transfer.body.shrink_to_fit();
+  return std::move(transfer.body);
+}
+
+}  // namespace platform

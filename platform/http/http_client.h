@@ -10,13 +10,17 @@ struct HttpTimeouts {
   // Like a browser's: a server that never answers must not hold the window for ever,
   // while a slow download that keeps moving is never cut.
   std::chrono::seconds connect{60};
-  std::chrono::seconds stall{60};  // no byte received for this long
+  // No byte of the body for this long, counted from the start of the request, ends the
+  // transfer with what has come.
+  std::chrono::seconds stall{60};
 };
 
-// One synchronous GET of an http or https address (code page 936 bytes, sent as they
-// are). Gives the response body whatever the status code, the bytes received so far
-// when reading fails part-way, and nothing when the address is empty, cannot be split,
-// has another scheme, or the connection or request fails.
+// One synchronous GET of an http or https address, given as code page 936 bytes and
+// sent as they are, except that blanks go as %20 and libcurl escapes the bytes above
+// 0x7F of the path. Redirects are followed only to http and https. Gives the response
+// body whatever the status code, the bytes received so far when reading fails part-way,
+// and nothing when the address is empty, cannot be split, has another scheme, or the
+// connection or request fails. Throws OutOfMemory when the body cannot be stored.
 ByteSet http_read(const Text& address, const HttpTimeouts& timeouts = {});
 
 }  // namespace platform

@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/self_signed_tls.h"
 
 namespace test_support {
 namespace {
@@ -42,13 +45,47 @@ Request parse_head(std::string head) {
   return request;
 }
 
-void send_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
+// One accepted connection, plain or TLS.
+class Connection {
+ public:
+  Connection(int fd, SSL_CTX* tls) : fd_(fd) {
+    if (tls == nullptr) return;
+    ssl_ = SSL_new(tls);
+    if (ssl_ != nullptr && SSL_set_fd(ssl_, fd) == 1 && SSL_accept(ssl_) == 1) return;
+    handshake_failed_ = true;
   }
-}
+  ~Connection() {
+    if (ssl_ == nullptr) return;
+    if (!handshake_failed_) SSL_shutdown(ssl_);
+    SSL_free(ssl_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool usable() const { return !handshake_failed_; }
+
+  long receive(char* buffer, int size) {
+    if (ssl_ != nullptr) return SSL_read(ssl_, buffer, size);
+    return static_cast<long>(::recv(fd_, buffer, static_cast<std::size_t>(size), 0));
+  }
+
+  void send_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
+      const long sent =
+          ssl_ != nullptr ? SSL_write(ssl_, bytes.data(), chunk)
+                          : static_cast<long>(::send(
+                                fd_, bytes.data(), static_cast<std::size_t>(chunk), MSG_NOSIGNAL));
+      if (sent <= 0) return;
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+  }
+
+ private:
+  int fd_;
+  SSL* ssl_ = nullptr;
+  bool handshake_failed_ = false;
+};
 
 }  // namespace
 
@@ -69,7 +106,14 @@ std::string http_response(int status, std::string_view body, std::string_view he
 }
 
 struct LoopbackServer::State {
+  struct Worker {
+    std::thread thread;
+    int fd;
+    bool done = false;
+  };
+
   Responder responder;
+  TlsContext tls;
   int listen_fd = -1;
   int port = 0;
   std::atomic<bool> stopping{false};
@@ -77,14 +121,16 @@ struct LoopbackServer::State {
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
   std::vector<Request> requests;
-  std::vector<int> connections;
-  std::vector<std::thread> workers;
+  std::size_t connection_count = 0;
+  std::list<Worker> workers;
 
   void serve(int fd) {
+    Connection connection(fd, tls.get());
+    if (!connection.usable()) return;
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos) {
-      ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      long got = connection.receive(buffer, sizeof buffer);
       if (got <= 0) return;
       head.append(buffer, static_cast<std::size_t>(got));
     }
@@ -97,10 +143,24 @@ struct LoopbackServer::State {
     changed.notify_all();
     Reply reply = responder(request);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
-    send_all(fd, reply.bytes);
+    connection.send_all(reply.bytes);
     if (reply.hold_open) {
       std::unique_lock lock(mutex);
       changed.wait(lock, [this] { return stopping.load(); });
+    }
+  }
+
+  // Finished connections are closed and their threads joined as new ones come, so a
+  // long benchmark run does not pile up descriptors and threads.
+  void reap_finished() {
+    for (auto worker = workers.begin(); worker != workers.end();) {
+      if (!worker->done) {
+        ++worker;
+        continue;
+      }
+      worker->thread.join();
+      ::close(worker->fd);
+      worker = workers.erase(worker);
     }
   }
 
@@ -108,22 +168,31 @@ struct LoopbackServer::State {
     while (!stopping) {
       int fd = ::accept(listen_fd, nullptr, nullptr);
       if (fd < 0) continue;
-      std::lock_guard lock(mutex);
-      if (stopping) {
-        ::close(fd);
-        break;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) {
+          ::close(fd);
+          break;
+        }
+        reap_finished();
+        ++connection_count;
+        Worker& worker = workers.emplace_back(Worker{{}, fd});
+        worker.thread = std::thread([this, &worker, fd] {
+          serve(fd);
+          ::shutdown(fd, SHUT_RDWR);
+          std::lock_guard done_lock(mutex);
+          worker.done = true;
+        });
       }
-      connections.push_back(fd);
-      workers.emplace_back([this, fd] {
-        serve(fd);
-        ::shutdown(fd, SHUT_RDWR);
-      });
+      changed.notify_all();
     }
   }
 };
 
-LoopbackServer::LoopbackServer(Responder responder) : state_(std::make_unique<State>()) {
+LoopbackServer::LoopbackServer(Responder responder, Transport transport)
+    : state_(std::make_unique<State>()) {
   state_->responder = std::move(responder);
+  if (transport == Transport::tls) state_->tls = make_self_signed_tls_context();
   state_->listen_fd = ::socket(AF_INET, SOCK_STREAM, 0);
   int on = 1;
   ::setsockopt(state_->listen_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -143,20 +212,23 @@ LoopbackServer::~LoopbackServer() {
   {
     std::lock_guard lock(state_->mutex);
     state_->stopping = true;
-    for (int fd : state_->connections) ::shutdown(fd, SHUT_RDWR);
+    for (const auto& worker : state_->workers) ::shutdown(worker.fd, SHUT_RDWR);
   }
   state_->changed.notify_all();
   ::shutdown(state_->listen_fd, SHUT_RDWR);
   state_->acceptor.join();
   ::close(state_->listen_fd);
-  for (auto& worker : state_->workers) worker.join();
-  for (int fd : state_->connections) ::close(fd);
+  for (auto& worker : state_->workers) {
+    worker.thread.join();
+    ::close(worker.fd);
+  }
 }
 
 int LoopbackServer::port() const { return state_->port; }
 
 std::string LoopbackServer::url(std::string_view path_and_query) const {
-  return "http://127.0.0.1:" + std::to_string(state_->port) + std::string(path_and_query);
+  return std::string(state_->tls ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(state_->port) + std::string(path_and_query);
 }
 
 std::vector<Request> LoopbackServer::requests() const {
@@ -167,6 +239,17 @@ std::vector<Request> LoopbackServer::requests() const {
 bool LoopbackServer::wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(state_->mutex);
   return state_->changed.wait_for(lock, timeout, [&] { return state_->requests.size() >= count; });
+}
+
+std::size_t LoopbackServer::connection_count() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->connection_count;
+}
+
+bool LoopbackServer::wait_for_connections(std::size_t count,
+                                          std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->changed.wait_for(lock, timeout, [&] { return state_->connection_count >= count; });
 }
 
 }  // namespace test_support

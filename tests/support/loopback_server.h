@@ -32,22 +32,35 @@ struct Reply {
 std::string http_response(int status, std::string_view body,
                           std::string_view headers = "Content-Type: text/html\r\n");
 
+// How the server talks on each connection.
+enum class Transport {
+  plain,
+  tls,  // HTTPS with a certificate made for this server and signed by itself, so no
+        // client that checks certificates trusts it
+};
+
 // A scripted HTTP server on 127.0.0.1 and a free port, serving each connection on a
-// thread of its own; it records every request it reads.
+// thread of its own; it counts every connection it accepts and records every request
+// it reads.
 class LoopbackServer {
  public:
   using Responder = std::function<Reply(const Request&)>;
 
-  explicit LoopbackServer(Responder responder);
+  explicit LoopbackServer(Responder responder, Transport transport = Transport::plain);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
-  std::string url(std::string_view path_and_query = "/") const;  // "http://127.0.0.1:port/..."
+  // "http://127.0.0.1:port/..." ("https://" for Transport::tls)
+  std::string url(std::string_view path_and_query = "/") const;
   std::vector<Request> requests() const;
   // Waits until at least `count` requests have been read, at most `timeout`.
   bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+  std::size_t connection_count() const;
+  // Waits until at least `count` connections have been accepted, at most `timeout`.
+  bool wait_for_connections(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
   struct State;
