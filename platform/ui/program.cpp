@@ -1,0 +1,69 @@
+#include "platform/ui/program.h"
+
+#include <QDir>
+#include <QFont>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/ui/program_icon.h"
+#include "platform/ui/window_runtime.h"
+
+namespace platform::ui {
+namespace {
+
+bool names_display(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// The size of the Windows default GUI font, which the layouts' controls are sized for.
+constexpr int default_gui_font_pixels = 12;
+
+QtMessageHandler default_message_handler = nullptr;
+
+// A platform that cannot start is a fatal message in Qt, which would abort with a core
+// dump; the program says what went wrong and ends instead.
+void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    default_message_handler(type, context, message);
+    return;
+  }
+  std::fprintf(stderr, "velvora: %s\n", message.toUtf8().constData());
+  std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> start_runtime(int& argc, char** argv) {
+  if (!names_display("DISPLAY") && !names_display("WAYLAND_DISPLAY") &&
+      !names_display("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "velvora: no display to show the window on (DISPLAY is not set)\n");
+    return nullptr;
+  }
+  default_message_handler = qInstallMessageHandler(message_handler);
+  // The web engine, loaded later from a plugin, needs this before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  QApplication::setWindowIcon(program_icon());
+  QFont font = QApplication::font();
+  font.setPixelSize(default_gui_font_pixels);
+  QApplication::setFont(font);
+  return application;
+}
+
+int run_message_loop() {
+  // Qt's own rule: every visible top-level window counts, the browser's download windows
+  // among them, so closing the layouts' windows does not cut a download short.
+  QApplication::setQuitOnLastWindowClosed(true);
+  return QApplication::exec();
+}
+
+int run_program(int& argc, char** argv, const WindowLayout& first_window) {
+  const std::unique_ptr<QApplication> application = start_runtime(argc, argv);
+  if (!application) return EXIT_FAILURE;
+  if (!open_window(first_window)) return EXIT_SUCCESS;
+  return run_message_loop();
+}
+
+}  // namespace platform::ui
