@@ -1,25 +1,18 @@
 #include "platform/text/text_ops.h"
 
-#include <string.h>  // memmem
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 
+#include "platform/text/byte_search.h"
+
 namespace platform {
 namespace {
 
-constexpr std::size_t not_found = std::string_view::npos;
+constexpr std::size_t not_found = ByteSearch::no_match;
 
 bool is_high(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
-
-char fold(char byte) { return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 0x20) : byte; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return fold(x) == fold(y); });
-}
 
 // Tells which byte offsets start a character in the walk that begins at `walk_start`.
 //
@@ -49,43 +42,14 @@ class CharacterStarts {
   std::size_t known_start_;
 };
 
-std::size_t next_exact(std::string_view text, std::string_view sought, std::size_t from) {
-  const void* hit = memmem(text.data() + from, text.size() - from, sought.data(), sought.size());
-  return hit == nullptr ? not_found
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
-std::size_t next_byte(std::string_view text, char byte, std::size_t from) {
-  const void* hit = std::memchr(text.data() + from, byte, text.size() - from);
-  return hit == nullptr ? not_found
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
-// Candidates are the places of the first sought byte in either case; each of the two
-// byte searches is only repeated once the scan has passed its last hit.
-std::size_t next_folded(std::string_view text, std::string_view sought, std::size_t from) {
-  const std::size_t last = text.size() - sought.size();
-  const char small = fold(sought.front());
-  const char capital = small >= 'a' && small <= 'z' ? static_cast<char>(small - 0x20) : small;
-  std::size_t next_small = next_byte(text, small, from);
-  std::size_t next_capital = capital == small ? not_found : next_byte(text, capital, from);
-  for (;;) {
-    const std::size_t at = std::min(next_small, next_capital);
-    if (at == not_found || at > last) return not_found;
-    if (equal_folded(text.substr(at, sought.size()), sought)) return at;
-    if (next_small == at) next_small = next_byte(text, small, at + 1);
-    if (next_capital == at) next_capital = next_byte(text, capital, at + 1);
-  }
-}
-
 // Offset of the first occurrence of a non-empty `sought` that starts a character of the
 // walk beginning at `from` (at most the text's size); `not_found` when there is none.
 std::size_t find_at_character(std::string_view text, std::string_view sought, std::size_t from,
                               bool ignore_case) {
-  if (text.size() - from < sought.size()) return not_found;
+  ByteSearch search(sought, ignore_case);
   CharacterStarts starts(text, from);
   for (std::size_t at = from;; ++at) {
-    at = ignore_case ? next_folded(text, sought, at) : next_exact(text, sought, at);
+    at = search.next(text, at);
     if (at == not_found || starts.is_start(at)) return at;
   }
 }

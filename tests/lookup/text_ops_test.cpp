@@ -174,6 +174,64 @@ TEST(BytesToText, KeepsTheBodyInItsOwnStorage) {
   EXPECT_EQ(text.data(), storage);
 }
 
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Long texts where the sought bytes stand at many places that do not count, so the
+// search must keep going past them (and past its byte prefilter) to the one that does.
+TEST(FindText, FindsThePlaceBehindManyThatDoNotCount) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string_view sought;
+    int start;
+    bool ignore_case;
+    int expected;
+  };
+  const Case cases[] = {
+      {"rare byte everywhere", repeated("b", 5000) + "ab", "ab", 1, false, 5001},
+      {"every byte match a second byte", repeated("\xC1\xB0", 3000) + "x\xB0\xC1", "\xB0\xC1", 1,
+       false, 6002},
+      {"every byte match a second byte, none counts", repeated("\xC1\xB0", 3000), "\xB0\xC1", 1,
+       false, -1},
+      {"same, walked from a second byte", repeated("\xC1\xB0", 3000), "\xB0\xC1", 2, false, 2},
+      {"folded rare byte everywhere", repeated("B", 5000) + "ab", "AB", 1, true, 5001},
+      {"long odd run of high bytes", repeated("\xB0", 4999) + "k=1;", "k=", 1, false, -1},
+      {"long odd run walked from its second byte", repeated("\xB0", 4999) + "k=1;", "k=", 2, false,
+       5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::find_text(c.text, c.sought, c.start, c.ignore_case), c.expected);
+    EXPECT_EQ(text_model::find_text(c.text, c.sought, c.start, c.ignore_case), c.expected);
+  }
+}
+
+// However many failed candidates come first, wherever the search changes its way of
+// looking, the place found stays the model's.
+TEST(FindText, AgreesWithTheModelBehindAnyNumberOfFailedCandidates) {
+  // "V" is the rarer byte of the sought text and stands everywhere.
+  const std::string_view tails[] = {"a",
+                                    "\xB0"
+                                    "Va",
+                                    "\xB0\xB0"
+                                    "Va",
+                                    "\xB0"};
+  for (std::size_t count = 0; count < 1200; ++count) {
+    for (const std::string_view tail : tails) {
+      const std::string text = repeated("V", count) + std::string(tail);
+      for (const bool ignore_case : {false, true}) {
+        ASSERT_EQ(platform::find_text(text, "Va", 1, ignore_case),
+                  text_model::find_text(text, "Va", 1, ignore_case))
+            << count << " " << escaped(tail);
+      }
+    }
+  }
+}
+
 // Every text of up to `max_length` bytes over `alphabet`, shortest first.
 std::vector<std::string> all_texts(std::string_view alphabet, std::size_t max_length) {
   std::vector<std::string> texts{""};
