@@ -16,11 +16,11 @@ struct HttpTimeouts {
 };
 
 // One synchronous GET of an http or https address, given as code page 936 bytes and
-// sent as they are, except that blanks go as %20 and libcurl escapes the bytes above
-// 0x7F of the path. Redirects are followed only to http and https. Gives the response
-// body whatever the status code, the bytes received so far when reading fails part-way,
-// and nothing when the address is empty, cannot be split, has another scheme, or the
-// connection or request fails. Throws OutOfMemory when the body cannot be stored.
+// sent as they are, except that blanks go as %20 and, on a request that goes straight
+// to the server, libcurl escapes the bytes above 0x7F of the path. Redirects are followed only to
+// http and https. Gives the response body whatever the status code, the bytes received so far when
+// reading fails part-way, and nothing when the address is empty, cannot be split, has another
+// scheme, or the connection or request fails. Throws OutOfMemory when the body cannot be stored.
 ByteSet http_read(const Text& address, const HttpTimeouts& timeouts = {});
 
 }  // namespace platform
