@@ -149,16 +149,19 @@ TEST(HttpRead, GivesTheBodyAsItCame) {
   }
 }
 
-TEST(HttpRead, FollowsRedirectsToTheFinalPage) {
+TEST(HttpRead, FollowsRedirectsToTheFinalPageKeepingNoCookie) {
   LoopbackServer server([](const Request& request) {
     if (request.request_line.starts_with("GET /moved "))
-      return Reply{http_response(302, "see elsewhere", "Location: /item.htm?id=2\r\n")};
+      return Reply{http_response(302, "see elsewhere",
+                                 "Location: /item.htm?id=2\r\nSet-Cookie: cart=17; Path=/\r\n")};
     return Reply{http_response(200, "final page")};
   });
   EXPECT_EQ(http_read(server.url("/moved")), "final page");
   const std::vector<Request> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].request_line, "GET /item.htm?id=2 HTTP/1.0");
+  // No cookie sent back and no referrer added on the way.
+  EXPECT_EQ(header_set(requests[1]), browser_headers("127.0.0.1:" + port_of(server)));
 }
 
 TEST(HttpRead, EndsARedirectLoop) {
