@@ -14,9 +14,10 @@ namespace platform {
 // counts as 1), trying only character starts of a walk that begins at `start`;
 // -1 when there is none. An empty `sought` gives 1 while `start` lies within the text.
 // With `ignore_case`, A-Z equal a-z on every byte; all other bytes must be equal.
+// Positions are ints, so an occurrence that lies beyond INT_MAX bytes is not found.
 int find_text(std::string_view text, std::string_view sought, int start, bool ignore_case);
 
-// The number of bytes of the text.
+// The number of bytes of the text, at most INT_MAX.
 int text_length(std::string_view text);
 
 // `count` bytes from the 1-based `start` on, cut at the end of the text; empty when
