@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/text/out_of_memory.h"
 
@@ -37,7 +38,8 @@ bool curl_ready() {
 }
 
 // A blank would end the request target early and pass the rest of the address off as
-// the protocol version, so blanks alone go escaped; every other byte goes as typed.
+// the protocol version, so blanks alone are escaped here; every other byte is handed on
+// as typed.
 std::string with_blanks_escaped(const Text& address) {
   std::string escaped;
   escaped.reserve(address.size());
@@ -51,7 +53,7 @@ std::string with_blanks_escaped(const Text& address) {
 }
 
 // Scheme, credentials, host, port, and path with query; "." and ".." segments resolved,
-// the fragment kept out of the request, nothing else encoded or decoded. Null when the
+// the fragment kept out of the request, nothing decoded. Null when the
 // address cannot be split: no scheme, a control character (which could forge a header
 // line), a bad port.
 UrlHandle split_address(const Text& address) {
