@@ -53,9 +53,9 @@ std::string with_blanks_escaped(const Text& address) {
 }
 
 // Scheme, credentials, host, port, and path with query; "." and ".." segments resolved,
-// the fragment kept out of the request, nothing decoded. Null when the
-// address cannot be split: no scheme, a control character (which could forge a header
-// line), a bad port.
+// the fragment kept out of the request, nothing decoded. Null when the address cannot
+// be split: no scheme, a control character (which could forge a header line), a bad
+// port.
 UrlHandle split_address(const Text& address) {
   if (address.empty()) return nullptr;
   UrlHandle url(curl_url());
