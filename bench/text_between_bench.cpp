@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string.h>  // memmem
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,9 @@ void run_model(benchmark::State& state, std::size_t size) {
 // Keeps each run's time so the ratios can be printed once all have run.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, so a log of the run stays plain text.
+  SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
