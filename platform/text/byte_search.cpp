@@ -15,8 +15,8 @@ constexpr std::string_view common_bytes =
     " \"etaoinsrlcdmphug/=.-:<>,_0123456789fbywvkx;'&?(){}#%\n\t\r\\jqz!*+@|";
 constexpr std::string_view capitals = "ISTCEADRNPLMOBUFHGWKVYJXQZ";
 
-// Candidates the prefilter may check beyond what it skipped before the search falls
-// back on memmem, so a short search never pays for the switch.
+// Bytes of checking that the prefilter may spend beyond the bytes it skipped before the
+// search falls back on memmem, so a short search never pays for the switch.
 constexpr std::size_t prefilter_slack = 256;
 
 std::size_t rarity(char byte) {
