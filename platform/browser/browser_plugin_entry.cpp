@@ -1,0 +1,14 @@
+#include "platform/browser/browser_plugin_entry.h"
+
+#include <exception>
+
+#include "platform/browser/web_browser_box.h"
+
+extern "C" platform::BrowserBox* velvora_create_browser_box(
+    QWidget* parent, const platform::BrowserBoxProperties* properties) {
+  try {
+    return new platform::WebBrowserBox(parent, *properties);
+  } catch (const std::exception&) {
+    return nullptr;  // the engine could not start: the window that wanted it is not made
+  }
+}

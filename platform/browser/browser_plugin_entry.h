@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/browser/browser_box.h"
+
+namespace platform {
+
+// The one function the browser plugin exports: it builds a browser box, or gives
+// nullptr when the engine cannot start.
+using BrowserBoxFactory = BrowserBox* (*)(QWidget* parent, const BrowserBoxProperties* properties);
+
+inline constexpr const char* kBrowserBoxFactorySymbol = "velvora_create_browser_box";
+
+}  // namespace platform

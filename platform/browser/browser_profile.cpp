@@ -1,0 +1,29 @@
+#include "platform/browser/browser_profile.h"
+
+#include <QCoreApplication>
+
+#include "platform/browser/download_flow.h"
+
+namespace platform {
+namespace {
+
+QWebEngineProfile* profile = nullptr;
+
+// Registered after the engine's own clean-up, so it runs before it.
+void release_profile() {
+  delete profile;
+  profile = nullptr;
+}
+
+}  // namespace
+
+QWebEngineProfile* browser_profile() {
+  if (profile != nullptr) return profile;
+  profile = new QWebEngineProfile();  // no storage name: off the record
+  auto* flow = new DownloadFlow(profile);
+  QObject::connect(profile, &QWebEngineProfile::downloadRequested, flow, &DownloadFlow::offer);
+  qAddPostRoutine(release_profile);
+  return profile;
+}
+
+}  // namespace platform

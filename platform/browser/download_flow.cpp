@@ -1,0 +1,103 @@
+#include "platform/browser/download_flow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "platform/browser/browser_page.h"
+#include "platform/browser/download_progress_window.h"
+
+namespace platform {
+namespace {
+
+// The engine writes into "<file>.download" and renames it once every byte is in.
+QString partial_file(const QWebEngineDownloadRequest* download) {
+  return QDir(download->downloadDirectory()).filePath(download->downloadFileName()) + ".download";
+}
+
+bool from_silent_page(const QWebEngineDownloadRequest* download) {
+  const auto* page = dynamic_cast<const BrowserPage*>(download->page());
+  return page != nullptr && page->silent();
+}
+
+// The file the user chooses, or empty when the user declines.
+QString ask_where_to_save(const QWebEngineDownloadRequest* download) {
+  QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+  folder.mkpath(".");
+  QFileDialog dialog(nullptr, QStringLiteral("另存为"),
+                     folder.filePath(download->downloadFileName()));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+void show_failure(const QWebEngineDownloadRequest* download, const QString& reason) {
+  auto* message = new QMessageBox(
+      QMessageBox::Warning, QStringLiteral("下载失败"),
+      QStringLiteral("无法下载 %1：%2").arg(download->downloadFileName(), reason), QMessageBox::Ok);
+  message->setAttribute(Qt::WA_DeleteOnClose);
+  message->show();
+}
+
+}  // namespace
+
+void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
+  // A broken transfer comes back as a new request for the same download, the engine
+  // trying to resume it; the user has no way to follow that, so the transfer has failed.
+  if (auto started = started_.take(download->id()); !started.isNull()) {
+    download->cancel();
+    fail(started, QStringLiteral("连接中断"));
+    return;
+  }
+  // Where the browser may not ask, it does not save either.
+  if (from_silent_page(download)) {
+    download->cancel();
+    return;
+  }
+  // The engine drops a request that is not accepted before this returns, so the user
+  // is asked here and now, in a dialog of its own.
+  const QString file = ask_where_to_save(download);
+  if (file.isEmpty()) {
+    download->cancel();
+    return;
+  }
+  const QFileInfo target(file);
+  download->setDownloadDirectory(target.absolutePath());
+  download->setDownloadFileName(target.fileName());
+  // An interrupted download is not finished in the engine's eyes (it could resume),
+  // so the state is what tells.
+  connect(download, &QWebEngineDownloadRequest::stateChanged, download,
+          [this, download] { follow(download); });
+  download->accept();
+  started_.insert(download->id(), download);
+  (new DownloadProgressWindow(download))->show();
+}
+
+void DownloadFlow::follow(QWebEngineDownloadRequest* download) {
+  switch (download->state()) {
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+      fail(download, download->interruptReasonString());
+      break;
+    case QWebEngineDownloadRequest::DownloadCompleted:
+    case QWebEngineDownloadRequest::DownloadCancelled:
+      started_.remove(download->id());
+      break;
+    default:
+      break;
+  }
+}
+
+void DownloadFlow::fail(QWebEngineDownloadRequest* download, const QString& reason) {
+  started_.remove(download->id());
+  // An interrupted transfer is kept by the engine for resuming; nothing resumes here,
+  // so its bytes must not linger beside the user's files.
+  download->cancel();
+  QFile::remove(partial_file(download));
+  show_failure(download, reason);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/browser/download_progress_window.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace platform {
+
+DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* download)
+    : download_(download),
+      bytes_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(QStringLiteral("取消"), this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("正在下载 %1").arg(download->downloadFileName()));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(download->downloadFileName(), this));
+  layout->addWidget(bar_);
+  layout->addWidget(bytes_);
+  layout->addWidget(cancel_, 0, Qt::AlignRight);
+  setMinimumWidth(360);
+
+  connect(cancel_, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
+  connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+          &DownloadProgressWindow::update_progress);
+  connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this,
+          &DownloadProgressWindow::update_progress);
+  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, &QWidget::close);
+  connect(download, &QObject::destroyed, this, &QWidget::close);
+  update_progress();
+}
+
+void DownloadProgressWindow::update_progress() {
+  const QLocale locale;
+  const qint64 received = download_->receivedBytes();
+  const qint64 total = download_->totalBytes();
+  if (total > 0) {
+    bar_->setRange(0, 1000);
+    bar_->setValue(static_cast<int>(received * 1000 / total));
+    bytes_->setText(QStringLiteral("%1 / %2").arg(locale.formattedDataSize(received),
+                                                  locale.formattedDataSize(total)));
+  } else {
+    bar_->setRange(0, 0);  // the size is unknown: a bar that only shows that bytes come
+    bytes_->setText(locale.formattedDataSize(received));
+  }
+}
+
+}  // namespace platform

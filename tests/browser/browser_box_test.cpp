@@ -1,0 +1,340 @@
+#include "platform/browser/browser_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <memory>
+
+#include "tests/browser/browser_test_support.h"
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+using browser_test::download_folder;
+using browser_test::eventually;
+using browser_test::file_bytes;
+using browser_test::files_in;
+using browser_test::shown_window;
+using test_support::LoopbackServer;
+using test_support::Reply;
+using test_support::Request;
+
+constexpr const char* kVideoHeaders = "Content-Type: video/mp4\r\n";
+
+bool asks_for(const Request& request, std::string_view path) {
+  return request.request_line.find(path) != std::string::npos;
+}
+
+// Headers that promise `promised` bytes, then only the first `sent` of them.
+std::string truncated_video(const std::string& bytes, std::size_t sent) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+         std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes.substr(0, sent);
+}
+
+// Answers the next save dialog from inside its own event loop, as the user would.
+class SaveDialogAnswer {
+ public:
+  explicit SaveDialogAnswer(bool save) {
+    timer_.callOnTimeout([this, save] {
+      auto* dialog = shown_window<QFileDialog>();
+      if (dialog == nullptr) return;
+      timer_.stop();
+      offered_ = dialog->selectedFiles().value(0);
+      answered_ = true;
+      if (save)
+        static_cast<QDialog*>(dialog)->accept();
+      else
+        dialog->reject();
+    });
+    timer_.start(50);
+  }
+
+  bool answered() const { return answered_; }
+  QString offered() const { return offered_; }
+
+ private:
+  QTimer timer_;
+  bool answered_ = false;
+  QString offered_;
+};
+
+// A browser box in a window of its own between two edit boxes, as a window runtime
+// would place it.
+class BrowserBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const QString& name : files_in(download_folder())) download_folder().remove(name);
+  }
+
+  platform::BrowserBox* make_box(const platform::BrowserBoxProperties& properties = {}) {
+    auto* layout = new QVBoxLayout(&window_);
+    layout->addWidget(before_);
+    box_ = platform::create_browser_box(&window_, properties);
+    if (box_ != nullptr) layout->addWidget(box_);
+    layout->addWidget(after_);
+    window_.resize(480, 360);
+    window_.show();
+    return box_;
+  }
+
+  QWebEngineView* view() const { return box_->findChild<QWebEngineView*>(); }
+
+  // Navigates and waits for the page to finish loading; true when it loaded.
+  bool load(const std::string& address) {
+    QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+    box_->navigate(QString::fromStdString(address));
+    if (!eventually([&] { return !finished.isEmpty(); })) return false;
+    return finished.takeFirst().at(0).toBool();
+  }
+
+  QVariant run_script(const QString& script) {
+    QVariant result;
+    bool done = false;
+    view()->page()->runJavaScript(script, [&](const QVariant& value) {
+      result = value;
+      done = true;
+    });
+    eventually([&] { return done; });
+    return result;
+  }
+
+  QWidget window_;
+  QLineEdit* before_ = new QLineEdit(&window_);
+  QLineEdit* after_ = new QLineEdit(&window_);
+  platform::BrowserBox* box_ = nullptr;
+};
+
+TEST_F(BrowserBoxTest, OffersAVideoForSavingAndSavesItByteForByte) {
+  const std::string video = browser_test::video_bytes(300 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{test_support::http_response(200, video, kVideoHeaders)};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/play/u/7/p/1/e/6/t/1/42.mp4")));
+
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+  const QString suggested = download_folder().filePath("42.mp4");
+  EXPECT_EQ(answer.offered(), suggested);
+
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"42.mp4"}; }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(file_bytes(suggested) == video);
+  EXPECT_TRUE(eventually([] { return shown_window<QMessageBox>() == nullptr; }));
+}
+
+TEST_F(BrowserBoxTest, CancellingTheSaveDialogSavesNothing) {
+  const std::string video = browser_test::video_bytes(64 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{test_support::http_response(200, video, kVideoHeaders)};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer declined(false);
+  box_->navigate(QString::fromStdString(server.url("/first.mp4")));
+  ASSERT_TRUE(eventually([&] { return declined.answered(); }));
+
+  // A second file saved afterwards is the only one in the folder once it has arrived.
+  SaveDialogAnswer accepted(true);
+  box_->navigate(QString::fromStdString(server.url("/second.mp4")));
+  ASSERT_TRUE(eventually([&] { return accepted.answered(); }));
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"second.mp4"}; }))
+      << files_in(download_folder()).join(", ").toStdString();
+}
+
+TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
+  const std::string video = browser_test::video_bytes(4 * 1024 * 1024);
+  // The server sends a part of the file and then stalls, so the transfer is in progress.
+  LoopbackServer server([&](const Request&) {
+    return Reply{truncated_video(video, 256 * 1024), {}, /*hold_open=*/true};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/slow.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+
+  QPushButton* cancel = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    QWidget* progress = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &window_) progress = window;
+    cancel = progress == nullptr ? nullptr : progress->findChild<QPushButton*>();
+    return cancel != nullptr && !files_in(download_folder()).isEmpty();
+  }));
+  EXPECT_FALSE(download_folder().exists("slow.mp4"));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
+}
+
+TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
+  const std::string video = browser_test::video_bytes(1024 * 1024);
+  // The server closes the connection after a part of the promised bytes.
+  LoopbackServer server([&](const Request&) { return Reply{truncated_video(video, 64 * 1024)}; });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/broken.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+
+  QMessageBox* message = nullptr;
+  ASSERT_TRUE(eventually([&] { return (message = shown_window<QMessageBox>()) != nullptr; }));
+  EXPECT_TRUE(message->text().contains("broken.mp4")) << message->text().toStdString();
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
+      << files_in(download_folder()).join(", ").toStdString();
+  message->accept();
+}
+
+TEST_F(BrowserBoxTest, ShowsAnHtmlPageAsAPage) {
+  LoopbackServer server([](const Request&) {
+    return Reply{test_support::http_response(200, "<title>Item</title><p>a page</p>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  ASSERT_TRUE(load(server.url("/item.htm")));
+  EXPECT_EQ(view()->title(), "Item");
+  EXPECT_EQ(shown_window<QFileDialog>(), nullptr);
+}
+
+TEST_F(BrowserBoxTest, AnEmptyAddressGoesNowhere) {
+  LoopbackServer server([](const Request&) {
+    return Reply{test_support::http_response(200, "<title>Later</title>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  box_->navigate(QString());
+  // The next real navigation is the first thing the box loads.
+  ASSERT_TRUE(load(server.url("/later.htm")));
+  EXPECT_EQ(view()->title(), "Later");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_TRUE(asks_for(server.requests()[0], "/later.htm"));
+}
+
+TEST_F(BrowserBoxTest, RefusesAPageWithASelfSignedCertificate) {
+  LoopbackServer server(
+      [](const Request&) { return Reply{test_support::http_response(200, "<title>Bad</title>")}; },
+      test_support::Transport::tls);
+  ASSERT_NE(make_box(), nullptr);
+  EXPECT_FALSE(load(server.url("/secret.htm")));
+  EXPECT_GE(server.connection_count(), 1u);
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_NE(view()->title(), "Bad");
+}
+
+TEST_F(BrowserBoxTest, OfflineTheBoxReachesNoServer) {
+  LoopbackServer server([](const Request&) {
+    return Reply{test_support::http_response(200, "<title>Online</title>")};
+  });
+  ASSERT_NE(make_box({.offline = true}), nullptr);
+  EXPECT_FALSE(load(server.url("/item.htm")));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(BrowserBoxTest, SilentPagesGetNoDialogs) {
+  LoopbackServer server([](const Request&) {
+    return Reply{test_support::http_response(
+        200, "<script>document.title = 'answer ' + confirm('sure?');</script>")};
+  });
+  ASSERT_NE(make_box({.silent = true}), nullptr);
+  ASSERT_TRUE(load(server.url("/ask.htm")));
+  EXPECT_EQ(view()->title(), "answer false");
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
+}
+
+struct FontCase {
+  int font_size;
+  const char* body_font;
+};
+
+class BrowserBoxFontTest : public BrowserBoxTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(BrowserBoxFontTest, TextSizeFollowsTheStep) {
+  LoopbackServer server(
+      [](const Request&) { return Reply{test_support::http_response(200, "<body>text</body>")}; });
+  ASSERT_NE(make_box({.font_size = GetParam().font_size}), nullptr);
+  ASSERT_TRUE(load(server.url("/text.htm")));
+  EXPECT_EQ(run_script("getComputedStyle(document.body).fontSize").toString(),
+            GetParam().body_font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BrowserBoxFontTest,
+                         ::testing::Values(FontCase{0, "12px"}, FontCase{2, "16px"},
+                                           FontCase{4, "24px"}, FontCase{-3, "12px"},
+                                           FontCase{9, "24px"}));
+
+// Records every plain key press that reaches the application, whoever it is for.
+class KeyRecorder : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+    return false;
+  }
+  std::vector<int> keys;
+};
+
+TEST_F(BrowserBoxTest, TabAndShiftTabLeaveTheBrowserAndEscNeverReachesThePage) {
+  LoopbackServer server([](const Request&) {
+    return Reply{test_support::http_response(
+        200,
+        "<input id=i autofocus><script>document.title = '';"
+        "addEventListener('keydown', e => document.title += e.key + ',');</script>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  QWidget::setTabOrder(before_, box_);
+  QWidget::setTabOrder(box_, after_);
+  ASSERT_TRUE(load(server.url("/keys.htm")));
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+
+  const auto focus_in_box = [&] { return box_->isAncestorOf(QApplication::focusWidget()); };
+  box_->setFocus();
+  ASSERT_TRUE(eventually(focus_in_box));
+  KeyRecorder recorder;
+  qApp->installEventFilter(&recorder);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Escape});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+  qApp->removeEventFilter(&recorder);
+  ASSERT_TRUE(eventually([&] { return view()->title().contains("a,"); }));
+  EXPECT_EQ(view()->title(), "a,");
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), after_);
+  box_->setFocus();
+  ASSERT_TRUE(eventually(focus_in_box));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), before_);
+  QTest::keyClick(before_, Qt::Key_Tab);
+  EXPECT_TRUE(focus_in_box());
+  EXPECT_FALSE(view()->title().contains("Tab"));
+}
+
+TEST(BrowserPluginTest, NoBoxWithoutAWorkingPlugin) {
+  QTemporaryFile not_a_library;
+  ASSERT_TRUE(not_a_library.open());
+  not_a_library.write("not a shared object");
+  not_a_library.close();
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"missing file", "/nonexistent/libvelvora_browser.so"},
+      {"not a library", not_a_library.fileName().toStdString()},
+  };
+  QWidget parent;
+  for (const auto& [what, path] : cases) {
+    platform::set_browser_plugin_path(path);
+    EXPECT_EQ(platform::create_browser_box(&parent, {}), nullptr) << what;
+  }
+  // Pointed back at the real plugin, the next attempt succeeds.
+  platform::set_browser_plugin_path("");
+  EXPECT_NE(platform::create_browser_box(&parent, {}), nullptr);
+}
+
+}  // namespace
