@@ -20,8 +20,11 @@ constexpr Qt::WindowFlags window_flags = Qt::Window | Qt::CustomizeWindowHint |
 LayoutWindow::LayoutWindow(const WindowLayout& layout)
     : QWidget(nullptr, window_flags), layout_(layout), controls_(layout.controls.size()) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(
-      QString::fromUtf8(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+  // Qt shows the program's name in place of an empty title; a blank keeps the bar empty.
+  setWindowTitle(layout.caption.empty()
+                     ? QStringLiteral(" ")
+                     : QString::fromUtf8(layout.caption.data(),
+                                         static_cast<qsizetype>(layout.caption.size())));
   setFixedSize(client_width(layout.outer_width), client_height(layout.outer_height));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   move(screen.x() + (screen.width() - layout.outer_width) / 2,

@@ -16,7 +16,9 @@ bool names_display(const char* variable) {
   return value && *value;
 }
 
-// The size of the Windows default GUI font, which the layouts' controls are sized for.
+// The default GUI font of a Chinese Windows, which the layouts' controls are sized for:
+// a CJK face, so that captions need no fallback font, at the same size.
+constexpr const char* default_gui_font_family = "WenQuanYi Micro Hei";
 constexpr int default_gui_font_pixels = 12;
 
 QtMessageHandler default_message_handler = nullptr;
@@ -24,8 +26,12 @@ QtMessageHandler default_message_handler = nullptr;
 // A platform that cannot start is a fatal message in Qt, which would abort with a core
 // dump; the program says what went wrong and ends instead.
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtFatalMsg) {
+  if (type != QtFatalMsg && default_message_handler) {
     default_message_handler(type, context, message);
+    return;
+  }
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     return;
   }
   std::fprintf(stderr, "velvora: %s\n", message.toUtf8().constData());
@@ -47,6 +53,7 @@ std::unique_ptr<QApplication> start_runtime(int& argc, char** argv) {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   QApplication::setWindowIcon(program_icon());
   QFont font = QApplication::font();
+  font.setFamily(QString::fromLatin1(default_gui_font_family));
   font.setPixelSize(default_gui_font_pixels);
   QApplication::setFont(font);
   return application;
