@@ -40,9 +40,9 @@ echo "screenshot: $output"
 
 # Type an address, then click "下载本地" (按钮2 lies at 280,80 224x32 in the client area).
 xdotool type --window "$window" "http://127.0.0.1:1/item.htm?id=1"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 280 + 112)) $((Y + 80 + 16)) click 1
-sleep 5
+xdotool mousemove --window "$window" $((280 + 112)) $((80 + 16)) click 1
+xdotool search --sync --onlyvisible --pid "${pids[-1]}" --name '^ $' >/dev/null
+sleep 2
 second="${output%.png}-download.png"
 import -window root "$second"
 echo "screenshot: $second"
