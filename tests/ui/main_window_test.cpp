@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainWindowEscTest,
                                          EscCase{"视频id地址", Qt::NoModifier, true},
                                          EscCase{"编辑框1", Qt::ControlModifier, false},
                                          EscCase{"编辑框1", Qt::ShiftModifier, false},
-                                         EscCase{"编辑框1", Qt::AltModifier, false}));
+                                         EscCase{"编辑框1", Qt::AltModifier, false}),
+                         [](const testing::TestParamInfo<EscCase>& param) {
+                           return "case_" + std::to_string(param.index);
+                         });
 
 TEST_F(MainWindowTest, FocusReturnsToTheLastControlWhenActivatedAgain) {
   control("编辑框3")->setFocus();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <chrono>
 
 #include "platform/browser/browser_box.h"
 #include "platform/text/out_of_memory.h"
@@ -232,7 +233,14 @@ TEST(OutOfMemoryInAHandler, ShowsTheMessageAndEndsTheProgram) {
 
 // The message loop, driven in-process: it ends with 0 once no visible top-level window
 // is left, whichever window closes last.
-class MessageLoop : public WindowRuntime {};
+class MessageLoop : public WindowRuntime {
+ protected:
+  // A loop that never ends is a failure, not a hang: it is ended with a code of its own.
+  void SetUp() override {
+    WindowRuntime::SetUp();
+    QTimer::singleShot(std::chrono::seconds(60), qApp, [] { QCoreApplication::exit(99); });
+  }
+};
 
 TEST_F(MessageLoop, EndsWithZeroWhenTheLastWindowCloses) {
   ASSERT_TRUE(open_window(notepad));
