@@ -26,9 +26,9 @@ std::filesystem::path beside_this_program(const char* name) {
 // Seconds from spawning the program until it reports, on its standard output, the moment
 // (on the steady clock) its window was ready; -1 on failure. The time the program then
 // takes to end does not count.
-double run_once(const std::filesystem::path& program) {
+double run_once(const std::filesystem::path& program, const char* argument = nullptr) {
   const std::string path = program.string();
-  char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+  char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
   int report[2];
   if (pipe(report) != 0) return -1;
   // The programs' chatter would drown the results.
@@ -56,10 +56,10 @@ double run_once(const std::filesystem::path& program) {
   return std::chrono::duration<double>(ready - start).count();
 }
 
-void time_start_up(benchmark::State& state, const char* program) {
+void time_start_up(benchmark::State& state, const char* program, const char* argument) {
   const auto path = beside_this_program(program);
   for (auto _ : state) {
-    const double seconds = run_once(path);
+    const double seconds = run_once(path, argument);
     if (seconds < 0) {
       state.SkipWithError("the program did not start up");
       return;
@@ -73,16 +73,17 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Both programs in turns, so that both see the same machine; the ratio of the medians.
+// The programs in turns, so that all see the same machine; the ratio of the medians.
 void BM_StartUpRatio(benchmark::State& state) {
   const auto probe = beside_this_program("velvora_startup_probe");
   const auto bare = beside_this_program("bare_qt_window");
-  std::vector<double> velvora_times, bare_times;
+  std::vector<double> velvora_times, bare_times, caption_times;
   for (auto _ : state) {
     for (int round = 0; round < 15; ++round) {
       bare_times.push_back(run_once(bare));
+      caption_times.push_back(run_once(bare, "caption"));
       velvora_times.push_back(run_once(probe));
-      if (bare_times.back() < 0 || velvora_times.back() < 0) {
+      if (bare_times.back() < 0 || caption_times.back() < 0 || velvora_times.back() < 0) {
         state.SkipWithError("a program did not start up");
         return;
       }
@@ -90,18 +91,25 @@ void BM_StartUpRatio(benchmark::State& state) {
   }
   state.counters["velvora_ms"] = median(velvora_times) * 1e3;
   state.counters["bare_qt_ms"] = median(bare_times) * 1e3;
+  state.counters["bare_caption_ms"] = median(caption_times) * 1e3;
   state.counters["ratio"] = median(velvora_times) / median(bare_times);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(time_start_up, velvora, "velvora_startup_probe")
+BENCHMARK_CAPTURE(time_start_up, velvora, "velvora_startup_probe", nullptr)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(time_start_up, bare_qt_window, "bare_qt_window")
+BENCHMARK_CAPTURE(time_start_up, bare_qt_window, "bare_qt_window", nullptr)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(time_start_up, bare_qt_window_with_caption, "bare_qt_window", "caption")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
