@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev
   fonts-wqy-microhei
-  xvfb xauth x11-apps imagemagick xdotool openbox
+  xvfb xauth x11-apps imagemagick xdotool openbox xclip
 )
 
 missing=()

@@ -1,0 +1,270 @@
+// The built program driven as a user would drive it, on a virtual screen with a window
+// manager: type a product page address, "获取视频", read the address shown, "下载本地",
+// accept the save dialog, find the video saved. The loopback server is the program's
+// proxy, so it answers for the real video host too.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::LoopbackServer;
+using test_support::Reply;
+using test_support::Request;
+
+constexpr const char* kVideoAddress =
+    "http://cloud.video.taobao.com/play/u/2718/p/1/e/6/t/1/314.mp4";
+
+// Long enough for a cold web engine on a busy machine; a passing run never waits it out.
+bool eventually(const std::function<bool()>& condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// A process of the test's own, ended when the test ends.
+class Child {
+ public:
+  Child(std::vector<std::string> command, const std::vector<std::string>& environment,
+        int keep_fd = -1) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    for (const std::string& variable : environment) putenv(strdup(variable.c_str()));
+    if (keep_fd >= 0) fcntl(keep_fd, F_SETFD, 0);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  ~Child() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  int pid() const { return pid_; }
+  // The exit code once the process has ended by itself; -1 while it runs or when killed.
+  bool ended(int& exit_code) {
+    int status = 0;
+    if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    exit_code = exit_code_;
+    return exited_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exit_code_ = -1;
+};
+
+std::string video_bytes() {
+  std::string bytes(200 * 1024, '\0');
+  unsigned state = 271828;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("velvora-e2e-" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override {
+    program_.reset();
+    window_manager_.reset();
+    screen_.reset();
+    fs::remove_all(home_);
+  }
+
+  // Starts Xvfb on a display it picks itself; false when it does not come up.
+  bool start_screen() {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return false;
+    fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(pipe_fds[1], F_SETFD, FD_CLOEXEC);
+    screen_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                                 "1920x1080x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, pipe_fds[1]);
+    close(pipe_fds[1]);
+    std::string number;
+    char c;
+    while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    window_manager_ = std::make_unique<Child>(std::vector<std::string>{"openbox"},
+                                              std::vector<std::string>{"DISPLAY=" + display_});
+    return true;
+  }
+
+  void start_program(int proxy_port) {
+    const std::string home = home_.string();
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(proxy_port);
+    program_ = std::make_unique<Child>(
+        std::vector<std::string>{VELVORA_BINARY},
+        std::vector<std::string>{"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "HOME=" + home,
+                                 "XDG_CONFIG_HOME=" + home + "/.config",
+                                 "XDG_DATA_HOME=" + home + "/.local/share",
+                                 "XDG_CACHE_HOME=" + home + "/.cache", "http_proxy=" + proxy,
+                                 "HTTP_PROXY=" + proxy, "no_proxy=", "NO_PROXY="});
+  }
+
+  // Runs an X command on the test's display; its output.
+  std::string x(const std::string& command) const {
+    std::string output;
+    FILE* pipe = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, got);
+    pclose(pipe);
+    return output;
+  }
+
+  // The first visible window of the program whose title matches; empty when none.
+  std::string window_named(const std::string& pattern) const {
+    std::istringstream ids(x("xdotool search --all --onlyvisible --pid " +
+                             std::to_string(program_->pid()) + " --name '" + pattern + "'"));
+    std::string id;
+    ids >> id;
+    return id;
+  }
+
+  // Clicks at a point of a window's client area.
+  void click(const std::string& window, int left, int top) const {
+    x("xdotool mousemove --window " + window + " " + std::to_string(left) + " " +
+      std::to_string(top) + " click 1");
+  }
+
+  // For a person to look at, when asked for: `front` moved to the top-left corner and
+  // raised, so that it hides nothing, after a moment for the windows to paint.
+  void screenshot(const std::string& name, const std::string& front) const {
+    const char* folder = std::getenv("VELVORA_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    x("xdotool windowmove " + front + " 40 40 windowraise " + front);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    x("import -window root '" + std::string(folder) + "/" + name + ".png'");
+  }
+
+  fs::path home_;
+  std::string display_;
+  std::unique_ptr<Child> screen_;
+  std::unique_ptr<Child> window_manager_;
+  std::unique_ptr<Child> program_;
+};
+
+TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
+  const std::string video = video_bytes();
+  LoopbackServer server([&](const Request& request) {
+    const std::string& line = request.request_line;
+    if (line.find("/item.htm") != std::string::npos)
+      return Reply{test_support::http_response(
+          200, R"(var g_config = {"imgVedioID":"314","pic":"x","userId":"2718","shop":"y"};)")};
+    if (line.find(std::string(" ") + kVideoAddress + " ") != std::string::npos)
+      return Reply{test_support::http_response(200, video, "Content-Type: video/mp4\r\n")};
+    return Reply{test_support::http_response(404, "")};
+  });
+  ASSERT_TRUE(start_screen());
+  start_program(server.port());
+
+  std::string main;
+  ASSERT_TRUE(eventually([&] { return !(main = window_named("Velvora")).empty(); }));
+  // 编辑框1 at 72,9 (432 x 24); 按钮1 at 16,80 and 按钮2 at 280,80 (224 x 32); 编辑框3 at 72,49.
+  click(main, 72 + 100, 9 + 12);
+  x("xdotool type --delay 5 '" + server.url("/item.htm?id=1") + "'");
+  click(main, 16 + 112, 80 + 16);
+
+  // The address shown, as the user would copy it out of 编辑框3.
+  std::string shown;
+  ASSERT_TRUE(eventually([&] {
+    click(main, 72 + 100, 49 + 12);
+    x("xdotool key ctrl+a ctrl+c");
+    shown = x("xclip -o -selection clipboard");
+    return shown == kVideoAddress;
+  })) << shown;
+
+  click(main, 280 + 112, 80 + 16);
+  std::string save_dialog;
+  ASSERT_TRUE(eventually([&] { return !(save_dialog = window_named("另存为")).empty(); }));
+  // Return accepts the suggested name; pressed again while the dialog is still there,
+  // in case the first press came before the dialog took keys.
+  const fs::path saved = home_ / "Downloads" / "314.mp4";
+  bool shot = false;
+  ASSERT_TRUE(eventually([&] {
+    if (fs::exists(saved) && fs::file_size(saved) == video.size()) return true;
+    if (!window_named("另存为").empty()) {
+      if (!shot) screenshot("save-dialog", save_dialog);
+      shot = true;
+      x("xdotool windowactivate --sync " + save_dialog + " key --clearmodifiers Return");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
+  }));
+  EXPECT_TRUE(file_bytes(saved) == video);
+  screenshot("saved", window_named("^ ?$"));
+
+  // The proxy was asked for the video host, exactly at the address shown.
+  bool asked_for_video = false;
+  for (const Request& request : server.requests())
+    asked_for_video |=
+        request.request_line.rfind(std::string("GET ") + kVideoAddress + " ", 0) == 0;
+  EXPECT_TRUE(asked_for_video);
+
+  // Esc closes the main window, the program runs on for the download window (titled
+  // blank), and once that is closed too the program ends cleanly.
+  const auto close_with_esc = [&](const std::string& name) {
+    return eventually([&] {
+      const std::string window = window_named(name);
+      if (window.empty()) return true;
+      x("xdotool windowactivate --sync " + window + " key Escape");
+      return false;
+    });
+  };
+  ASSERT_TRUE(close_with_esc("^Velvora"));
+  int exit_code = -1;
+  EXPECT_FALSE(program_->ended(exit_code));
+  ASSERT_TRUE(close_with_esc("^ ?$"));
+  ASSERT_TRUE(eventually([&] { return program_->ended(exit_code); }));
+  EXPECT_EQ(exit_code, 0);
+}
+
+}  // namespace
