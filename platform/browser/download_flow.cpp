@@ -14,9 +14,7 @@ namespace platform {
 namespace {
 
 // The engine writes into "<file>.download" and renames it once every byte is in.
-QString partial_file(const QWebEngineDownloadRequest* download) {
-  return QDir(download->downloadDirectory()).filePath(download->downloadFileName()) + ".download";
-}
+QString partial_file(const QString& file) { return file + ".download"; }
 
 bool from_silent_page(const QWebEngineDownloadRequest* download) {
   const auto* page = dynamic_cast<const BrowserPage*>(download->page());
@@ -35,10 +33,10 @@ QString ask_where_to_save(const QWebEngineDownloadRequest* download) {
   return dialog.selectedFiles().value(0);
 }
 
-void show_failure(const QWebEngineDownloadRequest* download, const QString& reason) {
-  auto* message = new QMessageBox(
-      QMessageBox::Warning, QStringLiteral("下载失败"),
-      QStringLiteral("无法下载 %1：%2").arg(download->downloadFileName(), reason), QMessageBox::Ok);
+void show_failure(const QString& file_name, const QString& reason) {
+  auto* message =
+      new QMessageBox(QMessageBox::Warning, QStringLiteral("下载失败"),
+                      QStringLiteral("无法下载 %1：%2").arg(file_name, reason), QMessageBox::Ok);
   message->setAttribute(Qt::WA_DeleteOnClose);
   message->show();
 }
@@ -48,9 +46,9 @@ void show_failure(const QWebEngineDownloadRequest* download, const QString& reas
 void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
   // A broken transfer comes back as a new request for the same download, the engine
   // trying to resume it; the user has no way to follow that, so the transfer has failed.
-  if (auto started = started_.take(download->id()); !started.isNull()) {
+  if (started_.contains(download->id())) {
     download->cancel();
-    fail(started, QStringLiteral("连接中断"));
+    fail(download->id(), QStringLiteral("连接中断"));
     return;
   }
   // Where the browser may not ask, it does not save either.
@@ -73,14 +71,15 @@ void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
   connect(download, &QWebEngineDownloadRequest::stateChanged, download,
           [this, download] { follow(download); });
   download->accept();
-  started_.insert(download->id(), download);
-  (new DownloadProgressWindow(download))->show();
+  auto* progress = new DownloadProgressWindow(download);
+  started_.insert(download->id(), {download, progress, target.absoluteFilePath()});
+  progress->show();
 }
 
 void DownloadFlow::follow(QWebEngineDownloadRequest* download) {
   switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadInterrupted:
-      fail(download, download->interruptReasonString());
+      fail(download->id(), download->interruptReasonString());
       break;
     case QWebEngineDownloadRequest::DownloadCompleted:
     case QWebEngineDownloadRequest::DownloadCancelled:
@@ -91,13 +90,16 @@ void DownloadFlow::follow(QWebEngineDownloadRequest* download) {
   }
 }
 
-void DownloadFlow::fail(QWebEngineDownloadRequest* download, const QString& reason) {
-  started_.remove(download->id());
+void DownloadFlow::fail(quint32 id, const QString& reason) {
+  const Transfer transfer = started_.take(id);
+  // The request the window follows may be one the engine has given up on, which never
+  // finishes: the window is closed here.
+  if (transfer.progress != nullptr) transfer.progress->close();
   // An interrupted transfer is kept by the engine for resuming; nothing resumes here,
   // so its bytes must not linger beside the user's files.
-  download->cancel();
-  QFile::remove(partial_file(download));
-  show_failure(download, reason);
+  if (transfer.request != nullptr) transfer.request->cancel();
+  QFile::remove(partial_file(transfer.file));
+  show_failure(QFileInfo(transfer.file).fileName(), reason);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
+#include <QWidget>
 
 namespace platform {
 
@@ -19,9 +20,15 @@ class DownloadFlow final : public QObject {
 
  private:
   void follow(QWebEngineDownloadRequest* download);
-  void fail(QWebEngineDownloadRequest* download, const QString& reason);
+  void fail(quint32 id, const QString& reason);
 
-  QHash<quint32, QPointer<QWebEngineDownloadRequest>> started_;  // transfers under way
+  // A transfer under way and the window that follows it.
+  struct Transfer {
+    QPointer<QWebEngineDownloadRequest> request;
+    QPointer<QWidget> progress;
+    QString file;  // where the user chose to save it
+  };
+  QHash<quint32, Transfer> started_;
 };
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -90,6 +89,15 @@ class BrowserBoxTest : public ::testing::Test {
 
   QWebEngineView* view() const { return box_->findChild<QWebEngineView*>(); }
 
+  // The download's progress window: the one other window that is neither a dialog nor
+  // a message.
+  QWidget* progress_window() const {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &window_ && qobject_cast<QDialog*>(window) == nullptr)
+        return window;
+    return nullptr;
+  }
+
   // Navigates and waits for the page to finish loading; true when it loaded.
   bool load(const std::string& address) {
     QSignalSpy finished(view(), &QWebEngineView::loadFinished);
@@ -163,19 +171,17 @@ TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
   box_->navigate(QString::fromStdString(server.url("/slow.mp4")));
   ASSERT_TRUE(eventually([&] { return answer.answered(); }));
 
-  QPushButton* cancel = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    QWidget* progress = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->isVisible() && window != &window_) progress = window;
-    cancel = progress == nullptr ? nullptr : progress->findChild<QPushButton*>();
-    return cancel != nullptr && !files_in(download_folder()).isEmpty();
-  }));
+  // The progress window is up and the transfer has begun writing.
+  ASSERT_TRUE(eventually(
+      [&] { return progress_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+  auto* cancel = progress_window()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
   EXPECT_FALSE(download_folder().exists("slow.mp4"));
   QTest::mouseClick(cancel, Qt::LeftButton);
 
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
   EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
 
@@ -191,6 +197,7 @@ TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   QMessageBox* message = nullptr;
   ASSERT_TRUE(eventually([&] { return (message = shown_window<QMessageBox>()) != nullptr; }));
   EXPECT_TRUE(message->text().contains("broken.mp4")) << message->text().toStdString();
+  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
   message->accept();
