@@ -257,6 +257,23 @@ TEST_F(BrowserBoxTest, SilentPagesGetNoDialogs) {
   EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
 
+TEST_F(BrowserBoxTest, SilentBoxesSaveNothingForTheyCannotAsk) {
+  const std::string video = browser_test::video_bytes(64 * 1024);
+  LoopbackServer server([&](const Request& request) {
+    if (asks_for(request, ".mp4"))
+      return Reply{test_support::http_response(200, video, kVideoHeaders)};
+    return Reply{test_support::http_response(200, "<title>After</title>")};
+  });
+  ASSERT_NE(make_box({.silent = true}), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/quiet.mp4")));
+  ASSERT_TRUE(eventually([&] { return server.requests().size() >= 2; }));
+  // A page loaded afterwards shows that the file's turn is over.
+  ASSERT_TRUE(load(server.url("/after.htm")));
+  EXPECT_FALSE(answer.answered());
+  EXPECT_TRUE(files_in(download_folder()).isEmpty());
+}
+
 struct FontCase {
   int font_size;
   const char* body_font;
