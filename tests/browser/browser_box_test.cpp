@@ -275,9 +275,12 @@ TEST_F(BrowserBoxTest, SilentBoxesSaveNothingForTheyCannotAsk) {
 }
 
 struct FontCase {
+  const char* name;
   int font_size;
   const char* body_font;
 };
+
+void PrintTo(const FontCase& font_case, std::ostream* out) { *out << font_case.name; }
 
 class BrowserBoxFontTest : public BrowserBoxTest, public ::testing::WithParamInterface<FontCase> {};
 
@@ -291,9 +294,12 @@ TEST_P(BrowserBoxFontTest, TextSizeFollowsTheStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BrowserBoxFontTest,
-                         ::testing::Values(FontCase{0, "12px"}, FontCase{2, "16px"},
-                                           FontCase{4, "24px"}, FontCase{-3, "12px"},
-                                           FontCase{9, "24px"}));
+                         ::testing::Values(FontCase{"smallest", 0, "12px"},
+                                           FontCase{"normal", 2, "16px"},
+                                           FontCase{"largest", 4, "24px"},
+                                           FontCase{"below_range", -3, "12px"},
+                                           FontCase{"above_range", 9, "24px"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Records every plain key press that reaches the application, whoever it is for.
 class KeyRecorder : public QObject {
