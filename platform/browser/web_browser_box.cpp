@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 #include <algorithm>
 #include <array>
@@ -19,7 +20,9 @@ struct FontStep {
   int proportional;
   int fixed;
 };
-constexpr std::array<FontStep, 5> kFontSteps{{{12, 10}, {14, 11}, {16, 13}, {20, 16}, {24, 19}}};
+constexpr std::array<FontStep, 5> font_steps{{{12, 10}, {14, 11}, {16, 13}, {20, 16}, {24, 19}}};
+
+constexpr QSize new_window_size(800, 600);
 
 bool plain(const QKeyEvent* key) {
   return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -33,10 +36,20 @@ WebBrowserBox::WebBrowserBox(QWidget* parent, const BrowserBoxProperties& proper
       page_(new BrowserPage(browser_profile(), properties.silent, view_)) {
   page_->setUrlRequestInterceptor(new MediaDownloadInterceptor(page_, properties.offline));
   const FontStep step =
-      kFontSteps[static_cast<std::size_t>(std::clamp(properties.font_size, 0, 4))];
+      font_steps[static_cast<std::size_t>(std::clamp(properties.font_size, 0, 4))];
   page_->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, step.proportional);
   page_->settings()->setFontSize(QWebEngineSettings::DefaultFixedFontSize, step.fixed);
   view_->setPage(page_);
+  // A link or script that asks for a new window gets one, as in any browser: a browser
+  // of its own with the same properties, living until the user closes it.
+  connect(page_, &QWebEnginePage::newWindowRequested, this,
+          [properties](QWebEngineNewWindowRequest& request) {
+            auto* window = new WebBrowserBox(nullptr, properties);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->resize(new_window_size);
+            window->show();
+            request.openIn(window->page_);
+          });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

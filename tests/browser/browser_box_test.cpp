@@ -213,6 +213,28 @@ TEST_F(BrowserBoxTest, ShowsAnHtmlPageAsAPage) {
   EXPECT_EQ(shown_window<QFileDialog>(), nullptr);
 }
 
+TEST_F(BrowserBoxTest, APageThatOpensAWindowGetsOne) {
+  LoopbackServer server([](const Request& request) {
+    if (asks_for(request, "/opener.htm"))
+      return Reply{test_support::http_response(200, "<script>window.open('/new.htm')</script>")};
+    return Reply{test_support::http_response(200, "<title>new</title>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  ASSERT_TRUE(load(server.url("/opener.htm")));
+
+  const auto new_window = [&]() -> QWidget* {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &window_ && window != box_->window()) return window;
+    return nullptr;
+  };
+  ASSERT_TRUE(eventually([&] { return new_window() != nullptr; }));
+  auto* view_of_new = new_window()->findChild<QWebEngineView*>();
+  ASSERT_NE(view_of_new, nullptr);
+  EXPECT_TRUE(eventually([&] { return view_of_new->title() == "new"; }));
+  new_window()->close();
+  EXPECT_TRUE(eventually([&] { return new_window() == nullptr; }));
+}
+
 TEST_F(BrowserBoxTest, AnEmptyAddressGoesNowhere) {
   LoopbackServer server([](const Request&) {
     return Reply{test_support::http_response(200, "<title>Later</title>")};
@@ -328,6 +350,8 @@ TEST_F(BrowserBoxTest, TabAndShiftTabLeaveTheBrowserAndEscNeverReachesThePage) {
   const auto focus_in_box = [&] { return box_->isAncestorOf(QApplication::focusWidget()); };
   box_->setFocus();
   ASSERT_TRUE(eventually(focus_in_box));
+  // Keys sent before the renderer has taken the focus would be lost on a busy machine.
+  ASSERT_TRUE(eventually([&] { return run_script("document.hasFocus()").toBool(); }));
   KeyRecorder recorder;
   qApp->installEventFilter(&recorder);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
