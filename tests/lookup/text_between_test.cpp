@@ -132,21 +132,12 @@ TEST(TextBetween, PlaceholderIsNumberSignAndQuoteInCodePage936) {
             lookup::quote_placeholder);
 }
 
-std::vector<std::string> all_texts(std::string_view alphabet, std::size_t max_length) {
-  std::vector<std::string> texts{""};
-  for (std::size_t begin = 0; begin < texts.size(); ++begin) {
-    if (texts[begin].size() == max_length) continue;
-    for (const char byte : alphabet) texts.push_back(texts[begin] + byte);
-  }
-  return texts;
-}
-
 TEST(TextBetween, AgreesWithTheModelOnEverySmallSource) {
-  const auto sources = all_texts(
+  const auto sources = text_model::all_texts(
       "\xB0"
       "Aa\"",
       5);
-  const auto before_markers = all_texts(
+  const auto before_markers = text_model::all_texts(
       "\xB0"
       "Aa\"",
       2);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace text_model {
 
@@ -83,6 +84,17 @@ inline std::string text_between(std::string_view source, std::string_view before
   const int q = find_text(source, after, p, ignore_case);
   if (q == -1) return "";
   return middle_text(source, p, q - p);
+}
+
+// Every text of up to `max_length` bytes over `alphabet`, shortest first: inputs for
+// comparing the code with the model exhaustively.
+inline std::vector<std::string> all_texts(std::string_view alphabet, std::size_t max_length) {
+  std::vector<std::string> texts{""};
+  for (std::size_t begin = 0; begin < texts.size(); ++begin) {
+    if (texts[begin].size() == max_length) continue;
+    for (const char byte : alphabet) texts.push_back(texts[begin] + byte);
+  }
+  return texts;
 }
 
 }  // namespace text_model

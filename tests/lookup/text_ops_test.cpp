@@ -232,24 +232,14 @@ TEST(FindText, AgreesWithTheModelBehindAnyNumberOfFailedCandidates) {
   }
 }
 
-// Every text of up to `max_length` bytes over `alphabet`, shortest first.
-std::vector<std::string> all_texts(std::string_view alphabet, std::size_t max_length) {
-  std::vector<std::string> texts{""};
-  for (std::size_t begin = 0; begin < texts.size(); ++begin) {
-    if (texts[begin].size() == max_length) continue;
-    for (const char byte : alphabet) texts.push_back(texts[begin] + byte);
-  }
-  return texts;
-}
-
 // Small texts built from the bytes that decide the walk and the folding: a high byte,
 // a letter in both cases, and a plain byte.
 TEST(FindText, AgreesWithTheModelOnEverySmallText) {
-  const auto texts = all_texts(
+  const auto texts = text_model::all_texts(
       "\xB0"
       "Aa\"",
       6);
-  const auto sought_texts = all_texts(
+  const auto sought_texts = text_model::all_texts(
       "\xB0"
       "Aa\"",
       2);
