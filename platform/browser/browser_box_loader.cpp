@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/browser/browser_box.h"
+#include "platform/browser/browser_drawing.h"
 #include "platform/browser/browser_plugin_entry.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ std::string plugin_path() {
 BrowserBoxFactory factory_at(const std::string& path) {
   static std::map<std::string, BrowserBoxFactory> loaded;
   if (auto found = loaded.find(path); found != loaded.end()) return found->second;
+  provide_share_context();
   QLibrary library(QString::fromStdString(path));
   if (!library.load()) return nullptr;
   auto factory = reinterpret_cast<BrowserBoxFactory>(library.resolve(kBrowserBoxFactorySymbol));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/browser/browser_drawing.h"
 #include "platform/ui/program_icon.h"
 #include "platform/ui/window_runtime.h"
 
@@ -47,8 +48,7 @@ std::unique_ptr<QApplication> start_runtime(int& argc, char** argv) {
     return nullptr;
   }
   default_message_handler = qInstallMessageHandler(message_handler);
-  // The web engine, loaded later from a plugin, needs this before the application exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  platform::prepare_browser_drawing();
   auto application = std::make_unique<QApplication>(argc, argv);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   QApplication::setWindowIcon(program_icon());

@@ -100,6 +100,19 @@ std::string file_bytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// Whether a GL driver is loaded into the process: a vendor library behind the GL
+// dispatch libraries, or a Mesa DRI driver.
+bool loads_gl_driver(int pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::string file = line.substr(line.rfind('/') + 1);
+    if (file.starts_with("libGLX_") || file.starts_with("libEGL_") ||
+        file.find("_dri.so") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +127,10 @@ class EndToEnd : public ::testing::Test {
     fs::remove_all(home_);
   }
 
-  // Starts Xvfb on a display it picks itself; false when it does not come up.
+  // Starts Xvfb on a display it picks itself, and the window manager; false when either
+  // does not come up. A window mapped while the window manager is still starting can be
+  // left unmapped, so this waits until it says it is ready, as a desktop is before the
+  // user starts anything.
   bool start_screen() {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return false;
@@ -131,9 +147,11 @@ class EndToEnd : public ::testing::Test {
     close(pipe_fds[0]);
     if (number.empty()) return false;
     display_ = ":" + number;
-    window_manager_ = std::make_unique<Child>(std::vector<std::string>{"openbox"},
-                                              std::vector<std::string>{"DISPLAY=" + display_});
-    return true;
+    const fs::path ready = home_ / "window-manager-ready";
+    window_manager_ = std::make_unique<Child>(
+        std::vector<std::string>{"openbox", "--startup", "touch '" + ready.string() + "'"},
+        std::vector<std::string>{"DISPLAY=" + display_});
+    return eventually([&] { return fs::exists(ready); });
   }
 
   void start_program(int proxy_port) {
@@ -208,6 +226,8 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
 
   std::string main;
   ASSERT_TRUE(eventually([&] { return !(main = window_named("Velvora")).empty(); }));
+  // Nothing the main window shows needs OpenGL, and its driver is tens of megabytes.
+  EXPECT_FALSE(loads_gl_driver(program_->pid()));
   // 编辑框1 at 72,9 (432 x 24); 按钮1 at 16,80 and 按钮2 at 280,80 (224 x 32); 编辑框3 at 72,49.
   click(main, 72 + 100, 9 + 12);
   x("xdotool type --delay 5 '" + server.url("/item.htm?id=1") + "'");
@@ -240,6 +260,8 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
     return false;
   }));
   EXPECT_TRUE(file_bytes(saved) == video);
+  // The browser draws in software, so it brings no GL driver either.
+  EXPECT_FALSE(loads_gl_driver(program_->pid()));
   screenshot("saved", window_named("^ ?$"));
 
   // The proxy was asked for the video host, exactly at the address shown.
