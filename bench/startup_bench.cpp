@@ -1,71 +1,39 @@
-// Start-up time: from starting the process to MainWindow shown and focused, beside a bare
-// Qt program that opens one empty window, both on the offscreen platform. The goal is at
-// most 1.2 times the bare program's time: the web engine must not load before the
-// download window first opens.
+// Start-up: from starting the process to MainWindow shown, active and with the caret in
+// its address box, and the memory it holds a second later, at rest; beside a plain Qt
+// program that shows the same ten controls. Offscreen, as the tests run, and on X11 with
+// a window manager, as users run it. The goal is at most 1.25 times the plain program,
+// in time and in memory: neither the web engine nor OpenGL may load before the download
+// window first opens.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/child_program.h"
+#include "bench/process_memory.h"
+#include "bench/virtual_screen.h"
 
 namespace {
 
-std::filesystem::path beside_this_program(const char* name) {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
-}
+using namespace std::chrono_literals;
 
-// Seconds from spawning the program until it reports, on its standard output, the moment
-// (on the steady clock) its window was ready; -1 on failure. The time the program then
-// takes to end does not count.
-double run_once(const std::filesystem::path& program, const char* argument = nullptr) {
-  const std::string path = program.string();
-  char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
-  int report[2];
-  if (pipe(report) != 0) return -1;
-  // The programs' chatter would drown the results.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, report[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, report[0]);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(report[1]);
-  std::string said;
-  char buffer[64];
-  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, static_cast<std::size_t>(got));
-  close(report[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.empty()) return -1;
-  const std::chrono::steady_clock::time_point ready{
-      std::chrono::steady_clock::duration{std::stoll(said)}};
-  return std::chrono::duration<double>(ready - start).count();
-}
+struct StartUp {
+  double seconds = -1;  // -1: it did not report ready
+  double idle_mib = 0;  // resident, a second after it was ready
+};
 
-void time_start_up(benchmark::State& state, const char* program, const char* argument) {
-  const auto path = beside_this_program(program);
-  for (auto _ : state) {
-    const double seconds = run_once(path, argument);
-    if (seconds < 0) {
-      state.SkipWithError("the program did not start up");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
+StartUp start_up(const std::filesystem::path& program,
+                 const std::vector<std::string>& environment) {
+  ChildProgram child(program, {}, environment);
+  const ChildProgram::Report report = child.next_report();
+  if (report.what != "ready") return {};
+  std::this_thread::sleep_for(1s);
+  return {std::chrono::duration<double>(report.when - child.started()).count(),
+          memory_of(child.pid()).resident_mib};
 }
 
 double median(std::vector<double> values) {
@@ -73,53 +41,51 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The programs in turns, so that all see the same machine; the ratio of the medians.
-void BM_StartUpRatio(benchmark::State& state) {
-  const auto probe = beside_this_program("velvora_startup_probe");
-  const auto bare = beside_this_program("bare_qt_window");
-  std::vector<double> velvora_times, bare_times, caption_times;
+// The two programs in turns, so that both see the same machine; the medians and the
+// ratios of the medians.
+void compare(benchmark::State& state, const std::vector<std::string>& environment, int rounds) {
+  const auto velvora = beside_this_program("velvora_startup_probe");
+  const auto plain = beside_this_program("bare_qt_window");
+  std::vector<double> velvora_ms, plain_ms, velvora_mib, plain_mib;
   for (auto _ : state) {
-    for (int round = 0; round < 15; ++round) {
-      bare_times.push_back(run_once(bare));
-      caption_times.push_back(run_once(bare, "caption"));
-      velvora_times.push_back(run_once(probe));
-      if (bare_times.back() < 0 || caption_times.back() < 0 || velvora_times.back() < 0) {
+    for (int round = 0; round < rounds; ++round) {
+      const StartUp plain_run = start_up(plain, environment);
+      const StartUp velvora_run = start_up(velvora, environment);
+      if (plain_run.seconds < 0 || velvora_run.seconds < 0) {
         state.SkipWithError("a program did not start up");
         return;
       }
+      plain_ms.push_back(plain_run.seconds * 1e3);
+      velvora_ms.push_back(velvora_run.seconds * 1e3);
+      plain_mib.push_back(plain_run.idle_mib);
+      velvora_mib.push_back(velvora_run.idle_mib);
     }
   }
-  state.counters["velvora_ms"] = median(velvora_times) * 1e3;
-  state.counters["bare_qt_ms"] = median(bare_times) * 1e3;
-  state.counters["bare_caption_ms"] = median(caption_times) * 1e3;
-  state.counters["ratio"] = median(velvora_times) / median(bare_times);
+  state.counters["velvora_ms"] = median(velvora_ms);
+  state.counters["plain_ms"] = median(plain_ms);
+  state.counters["time_ratio"] = median(velvora_ms) / median(plain_ms);
+  state.counters["velvora_idle_MiB"] = median(velvora_mib);
+  state.counters["plain_idle_MiB"] = median(plain_mib);
+  state.counters["memory_ratio"] = median(velvora_mib) / median(plain_mib);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(time_start_up, velvora, "velvora_startup_probe", nullptr)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(time_start_up, bare_qt_window, "bare_qt_window", nullptr)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(time_start_up, bare_qt_window_with_caption, "bare_qt_window", "caption")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_StartUpRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("StartUp/offscreen", compare,
+                               std::vector<std::string>{"QT_QPA_PLATFORM=offscreen"}, 11)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  const VirtualScreen screen;
+  if (screen.display().empty())
+    std::printf("StartUp/x11: skipped, Xvfb or openbox is missing or did not start\n");
+  else
+    benchmark::RegisterBenchmark(
+        "StartUp/x11", compare,
+        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + screen.display()}, 7)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,5 +1,6 @@
-// The program's own start-up, ending as soon as MainWindow is shown, active and has the
-// caret in its address box: what the user waits for after starting velvora.
+// The program's own start-up, reporting as soon as MainWindow is shown, active and has
+// the caret in its address box: what the user waits for after starting velvora. It then
+// runs on, idle, until it is ended.
 #include <QTimer>
 #include <QWindow>
 
@@ -24,10 +25,12 @@ int main(int argc, char** argv) {
   const auto application = platform::ui::start_runtime(argc, argv);
   if (!application) return 1;
   if (!platform::ui::open_window(app::main_window)) return 2;
-  // Looked at after every round of events, so the probe ends in the round that got there.
+  // Looked at after every round of events, so the probe reports in the round that got there.
   QTimer check;
-  QObject::connect(&check, &QTimer::timeout, [] {
-    if (ready_for_input()) report_ready_and_quit();
+  QObject::connect(&check, &QTimer::timeout, [&check] {
+    if (!ready_for_input()) return;
+    check.stop();
+    report("ready");
   });
   check.start(0);
   return platform::ui::run_message_loop();
