@@ -1,16 +1,14 @@
 #include "platform/browser/browser_plugin_entry.h"
 
-#include <QQuickWindow>
 #include <exception>
 
-#include "platform/browser/browser_drawing.h"
+#include "platform/browser/engine_setup.h"
 #include "platform/browser/web_browser_box.h"
 
 extern "C" platform::BrowserBox* velvora_create_browser_box(
     QWidget* parent, const platform::BrowserBoxProperties* properties) {
-  // Before the engine starts, which decides then whether it composites with OpenGL.
-  if (platform::browser_draws_in_software())
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // Once, before the first box starts the engine.
+  [[maybe_unused]] static const bool set_up = (platform::set_up_engine(), true);
   try {
     return new platform::WebBrowserBox(parent, *properties);
   } catch (const std::exception&) {
