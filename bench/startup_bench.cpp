@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   else
     benchmark::RegisterBenchmark(
         "StartUp/x11", compare,
-        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + screen.display()}, 7)
+        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + screen.display()}, 11)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
