@@ -2,12 +2,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <limits>
 
 #include "platform/ui/handler_dispatch.h"
+#include "platform/ui/one_line_edit.h"
 
 namespace platform::ui {
 namespace {
@@ -43,7 +43,7 @@ QWidget* create_edit_box(QWidget* window, const ControlLayout& layout) {
     edit->setTabChangesFocus(true);
     box = edit;
   } else {
-    auto* edit = new QLineEdit(from_utf8(layout.text), window);
+    auto* edit = new OneLineEdit(from_utf8(layout.text), window);
     edit->setMaxLength(std::numeric_limits<int>::max());  // a Windows edit box has no limit
     box = edit;
   }
