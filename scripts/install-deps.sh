@@ -6,7 +6,7 @@ packages=(
   cmake g++ clang libclang-rt-14-dev pkg-config
   libcurl4-openssl-dev ca-certificates libssl-dev openssl curl
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-webengine-dev
+  qt6-base-dev qt6-webengine-dev libxcb1-dev
   fonts-wqy-microhei
   xvfb xauth x11-apps imagemagick xdotool openbox xclip
 )

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QMargins>
+
 namespace platform::ui {
 
-// A layout gives a window's outer size; the client area is what a fixed frame and a
-// title bar of these sizes leave of it, whatever the window manager draws.
+// Where the frame around a window cannot be known before it is shown (offscreen, say),
+// a layout's outer size is taken to hold a frame and a title bar of these sizes.
 inline constexpr int frame_width = 3;
 inline constexpr int title_bar_height = 19;
 
-inline constexpr int client_width(int outer_width) { return outer_width - 2 * frame_width; }
-inline constexpr int client_height(int outer_height) {
-  return outer_height - 2 * frame_width - title_bar_height;
-}
+inline constexpr QMargins fixed_frame{frame_width, frame_width + title_bar_height, frame_width,
+                                      frame_width};
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_metrics.h"
+#include "platform/ui/window_frame.h"
 
 namespace platform::ui {
 namespace {
@@ -25,10 +26,20 @@ LayoutWindow::LayoutWindow(const WindowLayout& layout)
                      ? QStringLiteral(" ")
                      : QString::fromUtf8(layout.caption.data(),
                                          static_cast<qsizetype>(layout.caption.size())));
-  setFixedSize(client_width(layout.outer_width), client_height(layout.outer_height));
+  // The layout gives the outer size and position: the client area is what the frame
+  // leaves of it. The window manager is asked about the frame with the window already
+  // fixed in size, as it will be shown.
+  const QSize outer(layout.outer_width, layout.outer_height);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  move(screen.x() + (screen.width() - layout.outer_width) / 2,
-       screen.y() + (screen.height() - layout.outer_height) / 2);
+  const QPoint outer_position(screen.x() + (screen.width() - outer.width()) / 2,
+                              screen.y() + (screen.height() - outer.height()) / 2);
+  setFixedSize(outer.shrunkBy(fixed_frame));
+  move(outer_position);  // before creation, a window's position is that of its frame
+  create();
+  if (const std::optional<QMargins> frame = frame_to_come(*this)) {
+    setFixedSize(outer.shrunkBy(*frame));
+    move(outer_position + QPoint(frame->left(), frame->top()));  // now the client's own
+  }
 }
 
 std::unique_ptr<LayoutWindow> LayoutWindow::build(const WindowLayout& layout) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,25 @@ class EndToEnd : public ::testing::Test {
       std::to_string(top) + " click 1");
   }
 
+  // A window's outer rectangle (left, top, width, height): its client area as the X server
+  // has it, grown by the frame that the window manager says it draws around it.
+  std::array<int, 4> outer_rectangle(const std::string& window) const {
+    const std::string client = x("xwininfo -id " + window);
+    const auto number_after = [&](const std::string& label) {
+      const std::size_t at = client.find(label);
+      return at == std::string::npos ? -1 : std::atoi(client.c_str() + at + label.size());
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string frame = x("xprop -id " + window + " _NET_FRAME_EXTENTS");
+    const std::size_t values = frame.find('=');
+    if (values == std::string::npos || std::sscanf(frame.c_str() + values + 1, "%d , %d , %d , %d",
+                                                   &left, &right, &top, &bottom) != 4)
+      return {};
+    return {number_after("Absolute upper-left X:") - left,
+            number_after("Absolute upper-left Y:") - top, number_after("Width:") + left + right,
+            number_after("Height:") + top + bottom};
+  }
+
   // For a person to look at, when asked for: `front` moved to the top-left corner and
   // raised, so that it hides nothing, after a moment for the windows to paint.
   void screenshot(const std::string& name, const std::string& front) const {
@@ -287,6 +307,31 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
   ASSERT_TRUE(close_with_esc("^ ?$"));
   ASSERT_TRUE(eventually([&] { return program_->ended(exit_code); }));
   EXPECT_EQ(exit_code, 0);
+}
+
+// The layouts give outer sizes; the window manager draws a frame of its own choosing
+// (openbox: 1, 1, 20, 1), and the windows still come out at those sizes, centred.
+TEST_F(EndToEnd, WindowsHaveTheirOuterSizeInsideTheWindowManagersFrame) {
+  LoopbackServer server([](const Request&) { return Reply{test_support::http_response(404, "")}; });
+  ASSERT_TRUE(start_screen());
+  start_program(server.port());
+
+  // On 1920 x 1080: ((1920 - 524) / 2, (1080 - 148) / 2) and ((1920 - 152) / 2, (1080 - 78) / 2).
+  const std::array<int, 4> main_outer{698, 466, 524, 148};
+  const std::array<int, 4> download_outer{884, 501, 152, 78};
+  std::string main;
+  ASSERT_TRUE(eventually([&] { return !(main = window_named("Velvora")).empty(); }));
+  eventually([&] { return outer_rectangle(main) == main_outer; });
+  EXPECT_EQ(outer_rectangle(main), main_outer);
+
+  click(main, 280 + 112, 80 + 16);  // 下载本地
+  std::string download;
+  ASSERT_TRUE(eventually([&] { return !(download = window_named("^ ?$")).empty(); }));
+  eventually([&] { return outer_rectangle(download) == download_outer; });
+  EXPECT_EQ(outer_rectangle(download), download_outer);
+  // The frame is the window manager's own, not the one assumed where there is none.
+  EXPECT_NE(x("xprop -id " + main + " _NET_FRAME_EXTENTS").find("= 1, 1, 20, 1"),
+            std::string::npos);
 }
 
 }  // namespace
