@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates libssl-dev openssl curl
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libxcb1-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
   xvfb xauth x11-apps imagemagick xdotool openbox xclip
 )
 

@@ -29,18 +29,26 @@ DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* downlo
   update_progress();
 }
 
+namespace {
+
+// Sizes as a Chinese program writes them: "5.00 MB", "100 字节".
+QString data_size(qint64 bytes) {
+  return QLocale(QLocale::Chinese, QLocale::China)
+      .formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+}
+
+}  // namespace
+
 void DownloadProgressWindow::update_progress() {
-  const QLocale locale;
   const qint64 received = download_->receivedBytes();
   const qint64 total = download_->totalBytes();
   if (total > 0) {
     bar_->setRange(0, 1000);
     bar_->setValue(static_cast<int>(received * 1000 / total));
-    bytes_->setText(QStringLiteral("%1 / %2").arg(locale.formattedDataSize(received),
-                                                  locale.formattedDataSize(total)));
+    bytes_->setText(QStringLiteral("%1 / %2").arg(data_size(received), data_size(total)));
   } else {
     bar_->setRange(0, 0);  // the size is unknown: a bar that only shows that bytes come
-    bytes_->setText(locale.formattedDataSize(received));
+    bytes_->setText(data_size(received));
   }
 }
 

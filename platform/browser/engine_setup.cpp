@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 
 #include "platform/browser/browser_drawing.h"
+#include "platform/ui/translations.h"
 
 namespace platform {
 namespace {
@@ -27,6 +28,8 @@ void set_up_engine() {
   // The engine decides as it starts whether it composites with OpenGL, by the scene graph.
   if (browser_draws_in_software()) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   leave_out_zygotes_without_sandbox();
+  // The engine's menus and the reasons a download fails, in the program's language.
+  platform::ui::install_chinese_translation(QStringLiteral("qtwebengine"));
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/browser/browser_drawing.h"
 #include "platform/ui/program_icon.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window_runtime.h"
 
 namespace platform::ui {
@@ -50,6 +51,7 @@ std::unique_ptr<QApplication> start_runtime(int& argc, char** argv) {
   default_message_handler = qInstallMessageHandler(message_handler);
   platform::prepare_browser_drawing();
   auto application = std::make_unique<QApplication>(argc, argv);
+  install_chinese_translation(QStringLiteral("qtbase"));
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   QApplication::setWindowIcon(program_icon());
   QFont font = QApplication::font();

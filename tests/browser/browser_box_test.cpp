@@ -4,9 +4,11 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -41,16 +43,18 @@ std::string truncated_video(const std::string& bytes, std::size_t sent) {
          std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes.substr(0, sent);
 }
 
-// Answers the next save dialog from inside its own event loop, as the user would.
+// Answers the next save dialog from inside its own event loop, as the user would: with
+// the file offered, or with another one typed in.
 class SaveDialogAnswer {
  public:
-  explicit SaveDialogAnswer(bool save) {
-    timer_.callOnTimeout([this, save] {
+  explicit SaveDialogAnswer(bool save, const QString& save_as = {}) {
+    timer_.callOnTimeout([this, save, save_as] {
       auto* dialog = shown_window<QFileDialog>();
       if (dialog == nullptr) return;
       timer_.stop();
       offered_ = dialog->selectedFiles().value(0);
       answered_ = true;
+      if (!save_as.isEmpty()) dialog->selectFile(save_as);
       if (save)
         static_cast<QDialog*>(dialog)->accept();
       else
@@ -174,6 +178,13 @@ TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
   // The progress window is up and the transfer has begun writing.
   ASSERT_TRUE(eventually(
       [&] { return progress_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+  // The bytes so far and in all, as a Chinese program writes sizes.
+  EXPECT_TRUE(eventually([&] {
+    QWidget* progress = progress_window();
+    for (const QLabel* label : progress ? progress->findChildren<QLabel*>() : QList<QLabel*>())
+      if (label->text() == QStringLiteral("256.00 kB / 4.00 MB")) return true;
+    return false;
+  }));
   auto* cancel = progress_window()->findChild<QPushButton*>();
   ASSERT_NE(cancel, nullptr);
   EXPECT_FALSE(download_folder().exists("slow.mp4"));
@@ -200,6 +211,29 @@ TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
+  message->accept();
+}
+
+// The engine's own reason for the failure, in Chinese like the rest of the message.
+TEST_F(BrowserBoxTest, AFileThatCannotBeWrittenSaysWhyInChinese) {
+  const std::string video = browser_test::video_bytes(64 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{test_support::http_response(200, video, kVideoHeaders)};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  // Not even root may create a file there.
+  SaveDialogAnswer answer(true, QStringLiteral("/proc/velvora.mp4"));
+  box_->navigate(QString::fromStdString(server.url("/x.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+
+  QMessageBox* message = nullptr;
+  ASSERT_TRUE(eventually([&] { return (message = shown_window<QMessageBox>()) != nullptr; }));
+  const QString text = message->text();
+  const QString reason = text.section(QStringLiteral("："), 1);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("无法下载 velvora.mp4："))) << text.toStdString();
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+      << reason.toStdString();
   message->accept();
 }
 
