@@ -334,4 +334,45 @@ TEST_F(EndToEnd, WindowsHaveTheirOuterSizeInsideTheWindowManagersFrame) {
             std::string::npos);
 }
 
+// An address copied together with the line after it, pasted into 编辑框1 by either of
+// X's two ways, is fetched alone: the line after it never reaches the HTTP request.
+TEST_F(EndToEnd, AnAddressPastedWithTheLineAfterItIsFetchedAlone) {
+  LoopbackServer server([&](const Request& request) {
+    if (request.request_line.find("/item.htm") != std::string::npos)
+      return Reply{test_support::http_response(
+          200, R"(var g_config = {"imgVedioID":"314","pic":"x","userId":"2718","shop":"y"};)")};
+    return Reply{test_support::http_response(404, "")};
+  });
+  ASSERT_TRUE(start_screen());
+  start_program(server.port());
+  std::string main;
+  ASSERT_TRUE(eventually([&] { return !(main = window_named("Velvora")).empty(); }));
+
+  const fs::path copied = home_ / "copied.txt";
+  std::ofstream(copied) << server.url("/item.htm?id=1") << "\r\n商品详情\n";
+  struct Way {
+    const char* selection;
+    const char* paste;
+  };
+  for (const Way way : {Way{"clipboard", "key ctrl+v"}, Way{"primary", "click 2"}}) {
+    SCOPED_TRACE(way.selection);
+    // xclip stays as the selection's owner: its output must not hold up x().
+    x(std::string("xclip -selection ") + way.selection + " '" + copied.string() + "' >/dev/null");
+    click(main, 72 + 100, 49 + 12);  // 编辑框3 emptied, 编辑框1 emptied and pasted into
+    x("xdotool key ctrl+a Delete");
+    click(main, 72 + 100, 9 + 12);
+    x("xdotool key ctrl+a Delete");
+    x("xdotool mousemove --window " + main + " " + std::to_string(72 + 100) + " " +
+      std::to_string(9 + 12) + " " + way.paste);
+    click(main, 16 + 112, 80 + 16);  // 获取视频
+    std::string shown;
+    EXPECT_TRUE(eventually([&] {
+      click(main, 72 + 100, 49 + 12);
+      x("xdotool key ctrl+a ctrl+c");
+      shown = x("xclip -o -selection clipboard");
+      return shown == kVideoAddress;
+    })) << shown;
+  }
+}
+
 }  // namespace
