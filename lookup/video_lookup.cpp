@@ -45,8 +45,8 @@ platform::Text build_video_address(std::string_view user_id, std::string_view vi
 }
 
 VideoLookup look_up_video(const platform::Text& page_address) {
-  const platform::Text page_text = platform::bytes_to_text(platform::http_read(page_address));
-  return cut_video_fields(page_text);
+  const platform::ByteSet page = platform::http_read(page_address);
+  return cut_video_fields(platform::bytes_to_text(page));
 }
 
 }  // namespace lookup

@@ -6,10 +6,7 @@
 #include <array>
 #include <exception>
 #include <memory>
-#include <new>
 #include <string>
-
-#include "platform/text/out_of_memory.h"
 
 namespace platform {
 namespace {
@@ -20,8 +17,6 @@ constexpr long max_redirects = 20;  // as many as browsers follow
 // "Accept: */*" as a browser asks, and no "Proxy-Connection", which libcurl would add
 // on its own when the request goes through a proxy.
 constexpr std::array request_headers{"Accept: */*", "Proxy-Connection:"};
-// A page announcing more than this is taken at its word only as its bytes arrive.
-constexpr curl_off_t max_reserved_body = curl_off_t{1} << 30;
 
 struct CurlFree {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -79,10 +74,8 @@ HeaderList make_request_headers() {
 }
 
 struct Transfer {
-  Transfer(CURL* handle, std::chrono::steady_clock::duration stall_time)
-      : curl(handle), stall(stall_time) {}
+  explicit Transfer(std::chrono::steady_clock::duration stall_time) : stall(stall_time) {}
 
-  CURL* curl;
   std::chrono::steady_clock::duration stall;
   ByteSet body;
   // Set when the body could not be stored; thrown once libcurl has returned, since an
@@ -92,41 +85,15 @@ struct Transfer {
   std::chrono::steady_clock::time_point last_byte_at = std::chrono::steady_clock::now();
 };
 
-// A body that announces its length gets its room at once, so it is never copied while
-// it grows. Room that cannot be had is no failure: the body then grows as it arrives.
-void reserve_announced_length(Transfer& transfer) {
-  curl_off_t announced = -1;
-  if (curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) !=
-          CURLE_OK ||
-      announced <= 0)
-    return;
-  try {
-    transfer.body.reserve(static_cast<std::size_t>(std::min(announced, max_reserved_body)));
-  } catch (const std::bad_alloc&) {
-  }
-}
-
 std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
-  ByteSet& body = transfer.body;
-  const std::size_t length = size * count;
-  std::size_t asked = 0;
   try {
-    if (body.empty()) reserve_announced_length(transfer);
-    if (body.size() + length > body.capacity()) {
-      asked = std::max(body.size() + length, body.capacity() * 2);
-      body.reserve(asked);
-    }
-    body.append(data, length);
-    return length;
-  } catch (const std::bad_alloc&) {
-    transfer.failure = std::make_exception_ptr(OutOfMemory(asked));
-  } catch (const std::length_error&) {
-    transfer.failure = std::make_exception_ptr(OutOfMemory(asked));
+    transfer.body.append({data, size * count});
+    return size * count;
   } catch (...) {
     transfer.failure = std::current_exception();
+    return CURL_WRITEFUNC_ERROR;
   }
-  return CURL_WRITEFUNC_ERROR;
 }
 
 // Called at least once a second: ends the transfer when no byte has come for the stall
@@ -194,15 +161,14 @@ ByteSet http_read(const Text& address, const HttpTimeouts& timeouts) {
   const HeaderList headers = make_request_headers();
   if (!curl || !headers) return {};
 
-  Transfer transfer(curl.get(), timeouts.stall);
+  Transfer transfer(timeouts.stall);
   if (!set_request_options(curl.get(), url.get(), headers.get(), transfer, timeouts)) return {};
   const CURLcode result = curl_easy_perform(curl.get());
   if (result == CURLE_WRITE_ERROR && transfer.failure) std::rethrow_exception(transfer.failure);
 
   // Every other result keeps what arrived: nothing when the request failed before the
-  // body, the bytes so far when it failed part-way. A body that fell far short of what
-  // it announced gives back the room it did not use.
-  if (transfer.body.capacity() / 2 > transfer.body.size()) transfer.body.shrink_to_fit();
+  // body, the bytes so far when it failed part-way.
+  transfer.body.shrink_to_fit();
   return std::move(transfer.body);
 }
 

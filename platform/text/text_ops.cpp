@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/text/byte_search.h"
 
@@ -87,12 +86,9 @@ Text replace_all(std::string_view text, std::string_view from, std::string_view 
   return result;
 }
 
-Text bytes_to_text(ByteSet&& bytes) {
-  Text text = std::move(bytes);
-  const void* zero = std::memchr(text.data(), 0, text.size());
-  if (zero != nullptr)
-    text.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
-  return text;
+std::string_view bytes_to_text(const ByteSet& bytes) {
+  const std::string_view all = bytes.view();
+  return all.substr(0, std::min(all.find('\0'), all.size()));
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ Text middle_text(std::string_view text, int start, int count);
 // from the first byte and going on behind each replacement; exact comparison.
 Text replace_all(std::string_view text, std::string_view from, std::string_view to);
 
-// The bytes up to, not including, the first zero byte. Takes the buffer over, so the
-// text reuses its storage instead of copying it.
-Text bytes_to_text(ByteSet&& bytes);
+// The text the bytes hold: those up to, not including, the first zero byte. A view into
+// the bytes, not a copy, so a page is held once; the bytes must outlive it.
+std::string_view bytes_to_text(const ByteSet& bytes);
+std::string_view bytes_to_text(const ByteSet&& bytes) = delete;
 
 }  // namespace platform

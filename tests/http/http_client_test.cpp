@@ -113,7 +113,7 @@ TEST(HttpRead, SendsTheAddressAsTypedWithOnlyTheBrowserHeaders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path_and_query);
     LoopbackServer server = page_server();
-    EXPECT_EQ(http_read(server.url(c.path_and_query)), "<html>page</html>");
+    EXPECT_EQ(http_read(server.url(c.path_and_query)).view(), "<html>page</html>");
     const std::vector<Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].request_line, c.request_line);
@@ -145,7 +145,7 @@ TEST(HttpRead, GivesTheBodyAsItCame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoopbackServer server([&](const Request&) { return Reply{c.response}; });
-    EXPECT_EQ(http_read(server.url("/item.htm")), c.body);
+    EXPECT_EQ(http_read(server.url("/item.htm")).view(), c.body);
   }
 }
 
@@ -156,7 +156,7 @@ TEST(HttpRead, FollowsRedirectsToTheFinalPageKeepingNoCookie) {
                                  "Location: /item.htm?id=2\r\nSet-Cookie: cart=17; Path=/\r\n")};
     return Reply{http_response(200, "final page")};
   });
-  EXPECT_EQ(http_read(server.url("/moved")), "final page");
+  EXPECT_EQ(http_read(server.url("/moved")).view(), "final page");
   const std::vector<Request> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].request_line, "GET /item.htm?id=2 HTTP/1.0");
@@ -167,7 +167,7 @@ TEST(HttpRead, FollowsRedirectsToTheFinalPageKeepingNoCookie) {
 TEST(HttpRead, EndsARedirectLoop) {
   LoopbackServer server(
       [](const Request&) { return Reply{http_response(302, "again", "Location: /loop\r\n")}; });
-  EXPECT_EQ(http_read(server.url("/loop")), "");
+  EXPECT_EQ(http_read(server.url("/loop")).view(), "");
   EXPECT_GE(server.requests().size(), 2u);
   EXPECT_LE(server.requests().size(), 21u);
 }
@@ -183,7 +183,7 @@ TEST(HttpRead, DoesNotFollowARedirectOffTheWeb) {
     LoopbackServer server([&](const Request&) {
       return Reply{http_response(302, "moved", "Location: " + target + "\r\n")};
     });
-    EXPECT_EQ(http_read(server.url("/item.htm")), "");
+    EXPECT_EQ(http_read(server.url("/item.htm")).view(), "");
     EXPECT_EQ(server.requests().size(), 1u);
   }
   EXPECT_TRUE(saw_no_connection(elsewhere));
@@ -206,7 +206,7 @@ TEST(HttpRead, SendsNothingForAnAddressItCannotFetch) {
   };
   for (const std::string& address : addresses) {
     SCOPED_TRACE(address);
-    EXPECT_EQ(http_read(address), "");
+    EXPECT_EQ(http_read(address).view(), "");
   }
   EXPECT_TRUE(saw_no_connection(server));
 }
@@ -214,7 +214,7 @@ TEST(HttpRead, SendsNothingForAnAddressItCannotFetch) {
 TEST(HttpRead, RejectsAServerWhoseCertificateItCannotTrust) {
   LoopbackServer server([](const Request&) { return Reply{http_response(200, "tls page")}; },
                         Transport::tls);
-  EXPECT_EQ(http_read(server.url("/item.htm")), "");
+  EXPECT_EQ(http_read(server.url("/item.htm")).view(), "");
   EXPECT_TRUE(server.requests().empty());
 
   // The same server does answer a client that skips the check, so the empty answer
@@ -244,7 +244,7 @@ TEST(HttpRead, GoesThroughTheSystemProxy) {
   const ScopedEnvironment no_proxy("no_proxy", nullptr);
   const ScopedEnvironment no_proxy_upper("NO_PROXY", nullptr);
 
-  EXPECT_EQ(http_read("http://shop.invalid/item.htm?id=7#top"), "through the proxy");
+  EXPECT_EQ(http_read("http://shop.invalid/item.htm?id=7#top").view(), "through the proxy");
   const std::vector<Request> requests = proxy.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].request_line, "GET http://shop.invalid/item.htm?id=7 HTTP/1.0");
@@ -259,7 +259,7 @@ TEST(HttpRead, GivesCredentialsOnlyToTheHostOfTheAddress) {
   });
   const std::string address = "http://shopper:secret@127.0.0.1:" + port_of(server) + "/item.htm";
 
-  EXPECT_EQ(http_read(address), "other host");
+  EXPECT_EQ(http_read(address).view(), "other host");
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic c2hvcHBlcjpzZWNyZXQ=");
   ASSERT_EQ(elsewhere.requests().size(), 1u);
@@ -284,7 +284,7 @@ TEST(HttpRead, GivesUpOnAStalledServerKeepingWhatCame) {
       reply.hold_open = true;
       return reply;
     });
-    EXPECT_EQ(http_read(server.url("/item.htm"), {.connect = 10s, .stall = 1s}), c.body);
+    EXPECT_EQ(http_read(server.url("/item.htm"), {.connect = 10s, .stall = 1s}).view(), c.body);
   }
 }
 

@@ -159,19 +159,22 @@ TEST(BytesToText, CutsAtTheFirstZeroByte) {
       {"", ""},          {"abc", "abc"},    {"\0abc"s, ""},
       {"ab\0cd"s, "ab"}, {"ab\0\0"s, "ab"}, {"\xD6\xD0\0\xB0"s, "\xD6\xD0"},
   };
-  for (Case c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(escaped(c.bytes));
-    EXPECT_EQ(platform::bytes_to_text(std::move(c.bytes)), c.expected);
+    platform::ByteSet bytes;
+    bytes.append(c.bytes);
+    EXPECT_EQ(platform::bytes_to_text(bytes), c.expected);
   }
 }
 
 TEST(BytesToText, KeepsTheBodyInItsOwnStorage) {
-  std::string body(1 << 20, 'x');
-  body[500000] = '\0';
-  const char* storage = body.data();
-  const platform::Text text = platform::bytes_to_text(std::move(body));
+  std::string page(1 << 20, 'x');
+  page[500000] = '\0';
+  platform::ByteSet body;
+  body.append(page);
+  const std::string_view text = platform::bytes_to_text(body);
   EXPECT_EQ(text.size(), 500000u);
-  EXPECT_EQ(text.data(), storage);
+  EXPECT_EQ(text.data(), body.data());
 }
 
 std::string repeated(std::string_view piece, std::size_t times) {
