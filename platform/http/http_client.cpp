@@ -1,12 +1,20 @@
 #include "platform/http/http_client.h"
 
 #include <curl/curl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -81,9 +89,52 @@ struct Transfer {
   // Set when the body could not be stored; thrown once libcurl has returned, since an
   // exception must not pass through its C frames.
   std::exception_ptr failure;
-  curl_off_t bytes_seen = 0;
+  // The sockets libcurl has open for the request, and the bytes that came on those it
+  // has closed: together every byte from the server, on every hop.
+  std::vector<curl_socket_t> sockets;
+  std::uint64_t bytes_on_closed_sockets = 0;
+  std::uint64_t bytes_seen = 0;
   std::chrono::steady_clock::time_point last_byte_at = std::chrono::steady_clock::now();
 };
+
+// The bytes that have come on a TCP socket, headers and all, as the kernel counted them.
+std::uint64_t bytes_received(curl_socket_t socket) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+      length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    return 0;
+  return info.tcpi_bytes_received;
+}
+
+std::uint64_t bytes_from_server(const Transfer& transfer) {
+  std::uint64_t total = transfer.bytes_on_closed_sockets;
+  for (curl_socket_t socket : transfer.sockets) total += bytes_received(socket);
+  return total;
+}
+
+// libcurl's own progress counts only body bytes, so the request opens and closes its
+// sockets here, where the stall watch can ask each how many bytes came.
+curl_socket_t open_socket(void* user, curlsocktype, curl_sockaddr* address) {
+  Transfer& transfer = *static_cast<Transfer*>(user);
+  const curl_socket_t socket =
+      ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (socket == CURL_SOCKET_BAD) return socket;
+  try {
+    transfer.sockets.push_back(socket);
+  } catch (const std::bad_alloc&) {
+    ::close(socket);
+    return CURL_SOCKET_BAD;
+  }
+  return socket;
+}
+
+int close_socket(void* user, curl_socket_t socket) {
+  Transfer& transfer = *static_cast<Transfer*>(user);
+  transfer.bytes_on_closed_sockets += bytes_received(socket);
+  std::erase(transfer.sockets, socket);
+  return ::close(socket);
+}
 
 std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
   Transfer& transfer = *static_cast<Transfer*>(user);
@@ -96,11 +147,12 @@ std::size_t take_body(char* data, std::size_t size, std::size_t count, void* use
   }
 }
 
-// Called at least once a second: ends the transfer when no byte has come for the stall
-// time, keeping what has come.
-int watch_stall(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+// Called at least once a second: ends the transfer when no byte has come from the
+// server for the stall time, keeping what has come.
+int watch_stall(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   Transfer& transfer = *static_cast<Transfer*>(user);
   const auto now = std::chrono::steady_clock::now();
+  const std::uint64_t received = bytes_from_server(transfer);
   if (received != transfer.bytes_seen) {
     transfer.bytes_seen = received;
     transfer.last_byte_at = now;
@@ -137,6 +189,11 @@ bool set_request_options(CURL* curl, CURLU* address, curl_slist* headers, Transf
       // A server that never answers must not hold the window for ever, while a slow
       // download that keeps moving is never cut: no overall time-out.
       curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(timeouts.connect)),
+      // The stall watch counts every byte from the server, headers and redirects too.
+      curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_socket),
+      curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &transfer),
+      curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, close_socket),
+      curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &transfer),
       curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L),
       curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watch_stall),
       curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer),
@@ -157,11 +214,11 @@ ByteSet http_read(const Text& address, const HttpTimeouts& timeouts) {
   if (!curl_ready()) return {};
   const UrlHandle url = split_address(address);
   if (!url) return {};
+  // Made before the handle, which may still close a socket of the request as it ends.
+  Transfer transfer(timeouts.stall);
   const CurlHandle curl(curl_easy_init());
   const HeaderList headers = make_request_headers();
   if (!curl || !headers) return {};
-
-  Transfer transfer(timeouts.stall);
   if (!set_request_options(curl.get(), url.get(), headers.get(), transfer, timeouts)) return {};
   const CURLcode result = curl_easy_perform(curl.get());
   if (result == CURLE_WRITE_ERROR && transfer.failure) std::rethrow_exception(transfer.failure);

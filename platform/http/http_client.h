@@ -10,8 +10,9 @@ struct HttpTimeouts {
   // Like a browser's: a server that never answers must not hold the window for ever,
   // while a slow download that keeps moving is never cut.
   std::chrono::seconds connect{60};
-  // No byte of the body for this long, counted from the start of the request, ends the
-  // transfer with what has come.
+  // No byte from the server for this long, counted from the start of the request, ends
+  // the transfer with what has come. Every byte counts, on every hop: those of a redirect
+  // and of the headers as much as those of the body.
   std::chrono::seconds stall{60};
 };
 

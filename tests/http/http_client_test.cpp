@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/out_of_memory.h"
@@ -28,6 +29,7 @@ using test_support::Reply;
 using test_support::Request;
 using test_support::Transport;
 using namespace std::chrono_literals;
+using namespace std::string_view_literals;
 
 constexpr std::string_view user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
@@ -113,7 +115,7 @@ TEST(HttpRead, SendsTheAddressAsTypedWithOnlyTheBrowserHeaders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path_and_query);
     LoopbackServer server = page_server();
-    EXPECT_EQ(http_read(server.url(c.path_and_query)).view(), "<html>page</html>");
+    EXPECT_EQ(http_read(server.url(c.path_and_query)).view(), "<html>page</html>"sv);
     const std::vector<Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].request_line, c.request_line);
@@ -156,7 +158,7 @@ TEST(HttpRead, FollowsRedirectsToTheFinalPageKeepingNoCookie) {
                                  "Location: /item.htm?id=2\r\nSet-Cookie: cart=17; Path=/\r\n")};
     return Reply{http_response(200, "final page")};
   });
-  EXPECT_EQ(http_read(server.url("/moved")).view(), "final page");
+  EXPECT_EQ(http_read(server.url("/moved")).view(), "final page"sv);
   const std::vector<Request> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].request_line, "GET /item.htm?id=2 HTTP/1.0");
@@ -167,7 +169,7 @@ TEST(HttpRead, FollowsRedirectsToTheFinalPageKeepingNoCookie) {
 TEST(HttpRead, EndsARedirectLoop) {
   LoopbackServer server(
       [](const Request&) { return Reply{http_response(302, "again", "Location: /loop\r\n")}; });
-  EXPECT_EQ(http_read(server.url("/loop")).view(), "");
+  EXPECT_EQ(http_read(server.url("/loop")).view(), ""sv);
   EXPECT_GE(server.requests().size(), 2u);
   EXPECT_LE(server.requests().size(), 21u);
 }
@@ -183,7 +185,7 @@ TEST(HttpRead, DoesNotFollowARedirectOffTheWeb) {
     LoopbackServer server([&](const Request&) {
       return Reply{http_response(302, "moved", "Location: " + target + "\r\n")};
     });
-    EXPECT_EQ(http_read(server.url("/item.htm")).view(), "");
+    EXPECT_EQ(http_read(server.url("/item.htm")).view(), ""sv);
     EXPECT_EQ(server.requests().size(), 1u);
   }
   EXPECT_TRUE(saw_no_connection(elsewhere));
@@ -206,7 +208,7 @@ TEST(HttpRead, SendsNothingForAnAddressItCannotFetch) {
   };
   for (const std::string& address : addresses) {
     SCOPED_TRACE(address);
-    EXPECT_EQ(http_read(address).view(), "");
+    EXPECT_EQ(http_read(address).view(), ""sv);
   }
   EXPECT_TRUE(saw_no_connection(server));
 }
@@ -214,7 +216,7 @@ TEST(HttpRead, SendsNothingForAnAddressItCannotFetch) {
 TEST(HttpRead, RejectsAServerWhoseCertificateItCannotTrust) {
   LoopbackServer server([](const Request&) { return Reply{http_response(200, "tls page")}; },
                         Transport::tls);
-  EXPECT_EQ(http_read(server.url("/item.htm")).view(), "");
+  EXPECT_EQ(http_read(server.url("/item.htm")).view(), ""sv);
   EXPECT_TRUE(server.requests().empty());
 
   // The same server does answer a client that skips the check, so the empty answer
@@ -244,7 +246,7 @@ TEST(HttpRead, GoesThroughTheSystemProxy) {
   const ScopedEnvironment no_proxy("no_proxy", nullptr);
   const ScopedEnvironment no_proxy_upper("NO_PROXY", nullptr);
 
-  EXPECT_EQ(http_read("http://shop.invalid/item.htm?id=7#top").view(), "through the proxy");
+  EXPECT_EQ(http_read("http://shop.invalid/item.htm?id=7#top").view(), "through the proxy"sv);
   const std::vector<Request> requests = proxy.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].request_line, "GET http://shop.invalid/item.htm?id=7 HTTP/1.0");
@@ -259,7 +261,7 @@ TEST(HttpRead, GivesCredentialsOnlyToTheHostOfTheAddress) {
   });
   const std::string address = "http://shopper:secret@127.0.0.1:" + port_of(server) + "/item.htm";
 
-  EXPECT_EQ(http_read(address).view(), "other host");
+  EXPECT_EQ(http_read(address).view(), "other host"sv);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic c2hvcHBlcjpzZWNyZXQ=");
   ASSERT_EQ(elsewhere.requests().size(), 1u);
@@ -274,17 +276,55 @@ TEST(HttpRead, GivesUpOnAStalledServerKeepingWhatCame) {
   };
   const Case cases[] = {
       {"never answers", "", ""},
+      {"stops within the headers", "HTTP/1.0 200 OK\r\nContent-", ""},
       {"stops part-way", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html>userId\":\"7\",\"",
        "<html>userId\":\"7\",\""},
+      {"redirects to where nothing comes",
+       "HTTP/1.0 302 Found\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LoopbackServer server([&](const Request&) {
-      Reply reply{c.sent_before_stalling};
+    LoopbackServer server([&](const Request& request) {
+      Reply reply{request.request_line.starts_with("GET /item.htm ") ? c.sent_before_stalling : ""};
       reply.hold_open = true;
       return reply;
     });
     EXPECT_EQ(http_read(server.url("/item.htm"), {.connect = 10s, .stall = 1s}).view(), c.body);
+  }
+}
+
+// /item.htm redirects to /1, /1 to /2 and so on to /5, which gives the page; each hop
+// answers after a short wait.
+Reply redirect_chain_hop(const Request& request) {
+  const std::string& line = request.request_line;
+  const std::string path = line.substr(4, line.find(' ', 4) - 4);
+  const int hop = path == "/item.htm" ? 0 : std::stoi(path.substr(1));
+  Reply reply{hop < 5 ? http_response(302, "", "Location: /" + std::to_string(hop + 1) + "\r\n")
+                      : http_response(200, "page")};
+  reply.delay = 800ms;
+  return reply;
+}
+
+// Each server here takes well over the stall time in all, yet never falls silent for
+// that long: every byte from it counts, whichever hop and part of the response it is in.
+TEST(HttpRead, KeepsWaitingWhileTheServerKeepsSending) {
+  struct Case {
+    const char* name;
+    LoopbackServer::Responder responder;
+  };
+  const Case cases[] = {
+      {"headers one byte at a time",
+       [](const Request&) {
+         Reply reply{"HTTP/1.0 200 OK\r\n\r\npage"};
+         reply.byte_gap = 250ms;
+         return reply;
+       }},
+      {"a chain of redirects, each answered quickly", redirect_chain_hop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server(c.responder);
+    EXPECT_EQ(http_read(server.url("/item.htm"), {.connect = 10s, .stall = 2s}).view(), "page"sv);
   }
 }
 

@@ -124,6 +124,18 @@ struct LoopbackServer::State {
   std::size_t connection_count = 0;
   std::list<Worker> workers;
 
+  // Stops early when the server is being destroyed.
+  void send_byte_by_byte(Connection& connection, std::string_view bytes,
+                         std::chrono::milliseconds gap) {
+    for (char byte : bytes) {
+      {
+        std::unique_lock lock(mutex);
+        if (changed.wait_for(lock, gap, [this] { return stopping.load(); })) return;
+      }
+      connection.send_all({&byte, 1});
+    }
+  }
+
   void serve(int fd) {
     Connection connection(fd, tls.get());
     if (!connection.usable()) return;
@@ -143,7 +155,10 @@ struct LoopbackServer::State {
     changed.notify_all();
     Reply reply = responder(request);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
-    connection.send_all(reply.bytes);
+    if (reply.byte_gap.count() > 0)
+      send_byte_by_byte(connection, reply.bytes, reply.byte_gap);
+    else
+      connection.send_all(reply.bytes);
     if (reply.hold_open) {
       std::unique_lock lock(mutex);
       changed.wait(lock, [this] { return stopping.load(); });

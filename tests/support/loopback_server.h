@@ -22,10 +22,12 @@ struct Request {
 
 // What the server does with one connection.
 struct Reply {
-  std::string bytes;                   // sent as they stand: status line, headers, body
-  std::chrono::milliseconds delay{0};  // wait before sending
-  bool hold_open = false;              // after sending, keep the connection open until
-                                       // the server is destroyed (a stalled transfer)
+  std::string bytes;                      // sent as they stand: status line, headers, body
+  std::chrono::milliseconds delay{0};     // wait before sending
+  bool hold_open = false;                 // after sending, keep the connection open until
+                                          // the server is destroyed (a stalled transfer)
+  std::chrono::milliseconds byte_gap{0};  // when set, the bytes go one at a time with
+                                          // this wait before each (a slow server)
 };
 
 // Builds a complete response; Content-Length is added unless `headers` names one.
