@@ -22,6 +22,10 @@ struct HttpTimeouts {
 // http and https. Gives the response body whatever the status code, the bytes received so far when
 // reading fails part-way, and nothing when the address is empty, cannot be split, has another
 // scheme, or the connection or request fails. Throws OutOfMemory when the body cannot be stored.
+//
+// libcurl and the TLS and name-service libraries it brings cost a third of a bare window's
+// start-up to load, so the client lives in a module beside the executable, loaded on the
+// first request; nothing comes back when that module cannot be loaded.
 ByteSet http_read(const Text& address, const HttpTimeouts& timeouts = {});
 
 }  // namespace platform
