@@ -125,6 +125,16 @@ TEST_F(DownloadWindowTest, WhileOpenItKeepsItsPageAndWhenReopenedGoesToTheNewAdd
   EXPECT_EQ(requests_for("/second.htm"), 1u);
 }
 
+TEST_F(DownloadWindowTest, AClickRightAfterTheCloseOpensAFreshWindow) {
+  open_on("/before.htm");
+  video_address = server_.url("/after.htm");
+  window()->close();
+  click_download();  // before the closed window has been deleted
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_TRUE(eventually([] { return view()->title() == "/after.htm"; }));
+}
+
 TEST_F(DownloadWindowTest, AMinimisedWindowIsRestoredWithoutASecondNavigation) {
   open_on("/page.htm");
   window()->showMinimized();
