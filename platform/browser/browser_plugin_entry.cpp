@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include "platform/browser/engine_files.h"
 #include "platform/browser/web_browser_box.h"
 
 extern "C" platform::BrowserBox* velvora_create_browser_box(
     QWidget* parent, const platform::BrowserBoxProperties* properties) {
+  if (!platform::engine_files_present()) return nullptr;
   try {
     return new platform::WebBrowserBox(parent, *properties);
   } catch (const std::exception&) {

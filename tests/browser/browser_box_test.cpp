@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -370,6 +371,27 @@ TEST_F(BrowserBoxTest, TabAndShiftTabLeaveTheBrowserAndEscNeverReachesThePage) {
   QTest::keyClick(before_, Qt::Key_Tab);
   EXPECT_TRUE(focus_in_box());
   EXPECT_FALSE(view()->title().contains("Tab"));
+}
+
+// The engine ends the whole process when it misses a file it needs; the browser
+// looks first, so the program goes on without a box and gets one once they are back.
+TEST(BrowserEngineTest, NoBoxWithoutTheEnginesFilesAndABoxOnceTheyAreBack) {
+  QTemporaryDir empty_folder;
+  QTemporaryFile not_runnable;
+  ASSERT_TRUE(not_runnable.open());
+  const std::vector<std::pair<const char*, QString>> cases{
+      {"QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess"},
+      {"QTWEBENGINEPROCESS_PATH", not_runnable.fileName()},
+      {"QTWEBENGINE_RESOURCES_PATH", empty_folder.path()},
+  };
+  QWidget parent;
+  for (const auto& [variable, value] : cases) {
+    qputenv(variable, value.toLocal8Bit());
+    EXPECT_EQ(platform::create_browser_box(&parent, {}), nullptr)
+        << variable << "=" << value.toStdString();
+    qunsetenv(variable);
+  }
+  EXPECT_NE(platform::create_browser_box(&parent, {}), nullptr);
 }
 
 TEST(BrowserPluginTest, NoBoxWithoutAWorkingPlugin) {

@@ -222,5 +222,20 @@ TEST_F(DownloadWindowTest, ABrowserThatCannotStartLeavesNothingAndTheNextClickTr
   EXPECT_TRUE(eventually([] { return view()->title() == "/retry.htm"; }));
 }
 
+TEST_F(DownloadWindowTest, AnEngineThatCannotStartLeavesNothingAndTheNextClickTriesAgain) {
+  video_address = server_.url("/engine.htm");
+  qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+  click_download();
+  settle();
+  qunsetenv("QTWEBENGINEPROCESS_PATH");
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_EQ(test_support::layout_windows().size(), 1u);
+  ASSERT_NE(open_and_activate(main_window), nullptr);
+
+  click_download();
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(eventually([] { return view()->title() == "/engine.htm"; }));
+}
+
 }  // namespace
 }  // namespace app
