@@ -6,10 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -90,9 +91,9 @@ class BrowserBoxTest : public ::testing::Test {
 
   QWebEngineView* view() const { return box_->findChild<QWebEngineView*>(); }
 
-  // The download's progress window: the one other window that is neither a dialog nor
-  // a message.
-  QWidget* progress_window() const {
+  // A download's progress window or a window the page opened: the one other window that
+  // is neither a dialog nor a message.
+  QWidget* other_window() const {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window != &window_ && qobject_cast<QDialog*>(window) == nullptr)
         return window;
@@ -107,16 +108,18 @@ class BrowserBoxTest : public ::testing::Test {
     return finished.takeFirst().at(0).toBool();
   }
 
-  QVariant run_script(const QString& script) {
+  static QVariant script_result(QWebEnginePage* page, const QString& script) {
     QVariant result;
     bool done = false;
-    view()->page()->runJavaScript(script, [&](const QVariant& value) {
+    page->runJavaScript(script, [&](const QVariant& value) {
       result = value;
       done = true;
     });
     eventually([&] { return done; });
     return result;
   }
+
+  QVariant run_script(const QString& script) { return script_result(view()->page(), script); }
 
   QWidget window_;
   QLineEdit* before_ = new QLineEdit(&window_);
@@ -174,15 +177,15 @@ TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
 
   // The progress window is up and the transfer has begun writing.
   ASSERT_TRUE(eventually(
-      [&] { return progress_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
-  auto* cancel = progress_window()->findChild<QPushButton*>();
+      [&] { return other_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+  auto* cancel = other_window()->findChild<QPushButton*>();
   ASSERT_NE(cancel, nullptr);
   EXPECT_FALSE(download_folder().exists("slow.mp4"));
   QTest::mouseClick(cancel, Qt::LeftButton);
 
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
-  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
   EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
 
@@ -198,7 +201,7 @@ TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   QMessageBox* message = nullptr;
   ASSERT_TRUE(eventually([&] { return (message = shown_window<QMessageBox>()) != nullptr; }));
   EXPECT_TRUE(message->text().contains("broken.mp4")) << message->text().toStdString();
-  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
   message->accept();
@@ -234,6 +237,31 @@ TEST_F(BrowserBoxTest, APageThatOpensAWindowGetsOne) {
   EXPECT_TRUE(eventually([&] { return view_of_new->title() == "new"; }));
   new_window()->close();
   EXPECT_TRUE(eventually([&] { return new_window() == nullptr; }));
+}
+
+TEST_F(BrowserBoxTest, AWindowThePageOpensTakesTheSizeItAsksForAndClosesWhenThePageSaysSo) {
+  LoopbackServer server([](const Request& request) {
+    if (asks_for(request, "/opener.htm"))
+      return Reply{test_support::http_response(
+          200, "<script>popup = window.open('/sized.htm', '', 'width=400,height=300')</script>")};
+    return Reply{test_support::http_response(200, "<title>sized</title>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  ASSERT_TRUE(load(server.url("/opener.htm")));
+
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(eventually([&] { return (popup = other_window()) != nullptr; }));
+  QPointer<QWidget> watched(popup);
+  auto* page = popup->findChild<QWebEngineView*>()->page();
+  ASSERT_TRUE(eventually([&] { return page->title() == "sized"; }));
+  EXPECT_EQ(script_result(page, "innerWidth + 'x' + innerHeight").toString(), "400x300");
+
+  // Later the page asks for another outer size, then closes the window it opened.
+  run_script("popup.resizeTo(520, 340)");
+  EXPECT_TRUE(eventually([&] { return popup->frameGeometry().size() == QSize(520, 340); }))
+      << popup->frameGeometry().width() << "x" << popup->frameGeometry().height();
+  run_script("popup.close()");
+  EXPECT_TRUE(eventually([&] { return watched == nullptr; }));
 }
 
 TEST_F(BrowserBoxTest, AnEmptyAddressGoesNowhere) {
