@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 #include "tests/browser/browser_test_support.h"
@@ -43,13 +49,15 @@ std::string truncated_video(const std::string& bytes, std::size_t sent) {
          std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes.substr(0, sent);
 }
 
-// Answers the next save dialog from inside its own event loop, as the user would.
+// Answers the next save dialog from inside its own event loop, as the user would; when
+// given a moment, not before it has come.
 class SaveDialogAnswer {
  public:
-  explicit SaveDialogAnswer(bool save) {
-    timer_.callOnTimeout([this, save] {
+  explicit SaveDialogAnswer(
+      bool save, std::function<bool()> moment = [] { return true; }) {
+    timer_.callOnTimeout([this, save, moment] {
       auto* dialog = shown_window<QFileDialog>();
-      if (dialog == nullptr) return;
+      if (dialog == nullptr || !moment()) return;
       timer_.stop();
       offered_ = dialog->selectedFiles().value(0);
       answered_ = true;
@@ -121,6 +129,11 @@ class BrowserBoxTest : public ::testing::Test {
 
   QVariant run_script(const QString& script) { return script_result(view()->page(), script); }
 
+  // The download requests the browser still holds.
+  qsizetype held_downloads() const {
+    return view()->page()->profile()->findChildren<QWebEngineDownloadRequest*>().size();
+  }
+
   QWidget window_;
   QLineEdit* before_ = new QLineEdit(&window_);
   QLineEdit* after_ = new QLineEdit(&window_);
@@ -144,6 +157,31 @@ TEST_F(BrowserBoxTest, OffersAVideoForSavingAndSavesItByteForByte) {
       << files_in(download_folder()).join(", ").toStdString();
   EXPECT_TRUE(file_bytes(suggested) == video);
   EXPECT_TRUE(eventually([] { return shown_window<QMessageBox>() == nullptr; }));
+  // The dialog remembered nothing: the saved file is all there is in the home folder.
+  EXPECT_EQ(browser_test::files_under(QDir::home()), QStringList{"Downloads/42.mp4"});
+}
+
+TEST_F(BrowserBoxTest, AFileThatIsAllInBeforeTheAnswerIsSavedAndLetGo) {
+  const std::string video = browser_test::video_bytes(16 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{test_support::http_response(200, video, kVideoHeaders)};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  // The engine fetches while the dialog is open; the user answers well after the end.
+  QElapsedTimer since_request;
+  SaveDialogAnswer answer(true, [&] {
+    if (!since_request.isValid() && !server.requests().empty()) since_request.start();
+    return since_request.isValid() && since_request.elapsed() > 1000;
+  });
+  box_->navigate(QString::fromStdString(server.url("/quick.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"quick.mp4"}; }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(file_bytes(download_folder().filePath("quick.mp4")) == video);
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
 
 TEST_F(BrowserBoxTest, CancellingTheSaveDialogSavesNothing) {
@@ -162,6 +200,8 @@ TEST_F(BrowserBoxTest, CancellingTheSaveDialogSavesNothing) {
   ASSERT_TRUE(eventually([&] { return accepted.answered(); }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"second.mp4"}; }))
       << files_in(download_folder()).join(", ").toStdString();
+  // Neither the declined request nor the finished one is kept.
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
 }
 
 TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
@@ -188,6 +228,53 @@ TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
   EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
   EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
+
+// Ways of closing the progress window other than its button.
+struct ClosingCase {
+  const char* name;
+  void (*close)(QWidget* window);
+};
+
+void PrintTo(const ClosingCase& closing, std::ostream* out) { *out << closing.name; }
+
+class ProgressWindowClosingTest : public BrowserBoxTest,
+                                  public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ProgressWindowClosingTest, ClosingTheProgressWindowCancelsTheDownload) {
+  const std::string video = browser_test::video_bytes(4 * 1024 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{truncated_video(video, 256 * 1024), {}, /*hold_open=*/true};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/closed.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+  ASSERT_TRUE(eventually(
+      [&] { return other_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+
+  QWidget* progress = other_window();
+  // It opened in the middle of the screen, as the program's own windows do.
+  const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+  EXPECT_LE((progress->frameGeometry().center() - middle).manhattanLength(), 24)
+      << progress->frameGeometry().x() << "," << progress->frameGeometry().y();
+  GetParam().close(progress);
+
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgressWindowClosingTest,
+                         ::testing::Values(ClosingCase{"close_box",
+                                                       [](QWidget* window) { window->close(); }},
+                                           ClosingCase{"esc",
+                                                       [](QWidget* window) {
+                                                         window->activateWindow();
+                                                         QTest::keyClick(window, Qt::Key_Escape);
+                                                       }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   const std::string video = browser_test::video_bytes(1024 * 1024);
