@@ -29,6 +29,10 @@ class BrowserBox : public QWidget {
 // be loaded, or the engine does not start).
 BrowserBox* create_browser_box(QWidget* parent, const BrowserBoxProperties& properties);
 
+// Removes what unfinished downloads have left on disk, for a program that ends without
+// the clean-up of a normal exit. Does nothing when the browser was never loaded.
+void remove_browser_leftovers();
+
 // Where the plugin is looked for; by default beside the executable. Tests point it
 // at a missing file to see the program survive a browser that cannot be created.
 void set_browser_plugin_path(const std::string& path);

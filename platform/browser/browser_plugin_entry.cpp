@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/browser/download_leftovers.h"
 #include "platform/browser/engine_files.h"
 #include "platform/browser/web_browser_box.h"
 
@@ -14,3 +15,5 @@ extern "C" platform::BrowserBox* velvora_create_browser_box(
     return nullptr;  // the engine could not start: the window that wanted it is not made
   }
 }
+
+extern "C" void velvora_remove_download_leftovers() { platform::remove_download_leftovers(); }

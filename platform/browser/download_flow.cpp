@@ -1,10 +1,10 @@
 #include "platform/browser/download_flow.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include "platform/browser/browser_page.h"
+#include "platform/browser/download_leftovers.h"
 #include "platform/browser/download_progress_window.h"
 #include "platform/browser/save_dialog.h"
 
@@ -59,6 +59,7 @@ void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
   // (it could resume), so the state is what tells.
   auto* progress = new DownloadProgressWindow(download);
   started_.insert(download->id(), {download, progress, target.absoluteFilePath()});
+  add_partial_file(partial_file(target.absoluteFilePath()));
   connect(download, &QWebEngineDownloadRequest::stateChanged, download,
           [this, download] { follow(download); });
   download->accept();
@@ -73,7 +74,7 @@ void DownloadFlow::follow(QWebEngineDownloadRequest* download) {
     case QWebEngineDownloadRequest::DownloadCompleted:
     case QWebEngineDownloadRequest::DownloadCancelled:
       if (started_.contains(download->id()))
-        QFile::remove(partial_file(started_.take(download->id()).file));
+        end_partial_file(partial_file(started_.take(download->id()).file));
       break;
     default:
       break;
@@ -88,7 +89,7 @@ void DownloadFlow::fail(quint32 id, const QString& reason) {
   // An interrupted transfer is kept by the engine for resuming; nothing resumes here,
   // so its bytes must not linger beside the user's files.
   if (transfer.request != nullptr) transfer.request->cancel();
-  QFile::remove(partial_file(transfer.file));
+  end_partial_file(partial_file(transfer.file));
   show_failure(QFileInfo(transfer.file).fileName(), reason);
 }
 
