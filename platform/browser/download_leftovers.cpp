@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -32,6 +33,9 @@ void give_engine_a_scratch_folder() {
   }
   // The engine takes its temporary folder from here, as any POSIX program does.
   qputenv("TMPDIR", QFile::encodeName(folder.path()));
+  // Qt ends the program with exit() when the X server goes away (as at logout), without
+  // the application's own clean-up.
+  std::atexit([] { remove_download_leftovers(); });
 }
 
 void add_partial_file(const QString& path) {

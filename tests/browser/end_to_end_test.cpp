@@ -308,11 +308,12 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
   EXPECT_EQ(joined(files_under(home_)), "Downloads/314.mp4 ");
 }
 
-// A termination signal while the save dialog is open (the engine is already fetching
-// into a temporary file) or while the transfer runs (into "314.mp4.download").
+// The program ended while the save dialog is open (the engine is already fetching into
+// a temporary file) or while the transfer runs (into "314.mp4.download"): by a
+// termination signal, or by the X server going away, as at logout.
 struct EndingCase {
   const char* name;
-  int signal;
+  int signal;  // 0: the X server goes away
   bool in_transfer;
 };
 
@@ -320,7 +321,7 @@ void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name;
 
 class EndToEndEnding : public EndToEnd, public ::testing::WithParamInterface<EndingCase> {};
 
-TEST_P(EndToEndEnding, ASignalEndsTheProgramWithoutLeavingPartsOfTheDownload) {
+TEST_P(EndToEndEnding, TheProgramEndsWithoutLeavingPartsOfTheDownload) {
   const std::string video = video_bytes();
   LoopbackServer server([&](const Request& request) {
     if (request.request_line.find("/item.htm") != std::string::npos)
@@ -362,19 +363,24 @@ TEST_P(EndToEndEnding, ASignalEndsTheProgramWithoutLeavingPartsOfTheDownload) {
     ASSERT_TRUE(eventually([&] { return !files_under(temp_).empty(); }));
   }
 
-  kill(program_->pid(), GetParam().signal);
+  if (GetParam().signal != 0)
+    kill(program_->pid(), GetParam().signal);
+  else
+    screen_.reset();
   int exit_code = -1;
   ASSERT_TRUE(eventually([&] { return program_->ended(exit_code); }));
+  // A signal still ends the program as it would without the clean-up.
   EXPECT_EQ(program_->killed_by(), GetParam().signal);
   EXPECT_EQ(joined(files_under(home_)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndToEndEnding,
+INSTANTIATE_TEST_SUITE_P(Endings, EndToEndEnding,
                          ::testing::Values(EndingCase{"term_in_dialog", SIGTERM, false},
                                            EndingCase{"term_in_transfer", SIGTERM, true},
                                            EndingCase{"int_in_dialog", SIGINT, false},
                                            EndingCase{"int_in_transfer", SIGINT, true},
-                                           EndingCase{"hup_in_transfer", SIGHUP, true}),
+                                           EndingCase{"hup_in_transfer", SIGHUP, true},
+                                           EndingCase{"screen_gone_in_transfer", 0, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
