@@ -25,8 +25,8 @@ class BrowserBox : public QWidget {
   virtual void navigate(const QString& address) = 0;
 };
 
-// The browser box, or nullptr when the browser cannot be created (the plugin cannot
-// be loaded, or the engine does not start).
+// The browser box, or nullptr when the browser cannot be created: the plugin cannot be
+// loaded, or the engine would not start for want of its helper process or resources.
 BrowserBox* create_browser_box(QWidget* parent, const BrowserBoxProperties& properties);
 
 // Removes what unfinished downloads have left on disk, for a program that ends without
