@@ -276,6 +276,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgressWindowClosingTest,
                                                        }}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(BrowserBoxTest, AProgramThatFailsRemovesWhatUnfinishedDownloadsLeft) {
+  const std::string video = browser_test::video_bytes(4 * 1024 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{truncated_video(video, 256 * 1024), {}, /*hold_open=*/true};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  // The engine's temporary files go into a folder of the program's own.
+  const QDir scratch(qEnvironmentVariable("TMPDIR"));
+  EXPECT_TRUE(scratch.dirName().startsWith("velvora-")) << scratch.path().toStdString();
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/unfinished.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+  ASSERT_TRUE(eventually([&] { return download_folder().exists("unfinished.mp4.download"); }));
+
+  // What the program's fatal error handler does before it exits.
+  platform::remove_browser_leftovers();
+  EXPECT_TRUE(files_in(download_folder()).isEmpty())
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_FALSE(scratch.exists());
+}
+
 TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   const std::string video = browser_test::video_bytes(1024 * 1024);
   // The server closes the connection after a part of the promised bytes.
