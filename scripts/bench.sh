@@ -11,6 +11,9 @@ bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELVORA_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
+# The engine's sandbox cannot run as root; everywhere else it stays on.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+
 status=0
 for bench in "$build"/bin/*_bench; do
   [ -x "$bench" ] || continue

@@ -25,9 +25,13 @@ class BrowserBox : public QWidget {
   virtual void navigate(const QString& address) = 0;
 };
 
-// The browser box, or nullptr when the browser cannot be created (the plugin cannot
-// be loaded, or the engine does not start).
+// The browser box, or nullptr when the browser cannot be created: the plugin cannot be
+// loaded, or the engine would not start for want of its helper process or resources.
 BrowserBox* create_browser_box(QWidget* parent, const BrowserBoxProperties& properties);
+
+// Removes what unfinished downloads have left on disk, for a program that ends without
+// the clean-up of a normal exit. Does nothing when the browser was never loaded.
+void remove_browser_leftovers();
 
 // Where the plugin is looked for; by default beside the executable. Tests point it
 // at a missing file to see the program survive a browser that cannot be created.

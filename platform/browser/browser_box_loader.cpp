@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <atomic>
 #include <map>
 
 #include "platform/browser/browser_box.h"
@@ -16,6 +17,9 @@ std::string& configured_path() {
   static std::string path;
   return path;
 }
+
+// Read by a program that is failing, on whichever thread fails.
+std::atomic<LeftoverRemover> leftover_remover{nullptr};
 
 std::string plugin_path() {
   if (!configured_path().empty()) return configured_path();
@@ -36,6 +40,8 @@ BrowserBoxFactory factory_at(const std::string& path) {
     return nullptr;
   }
   loaded.emplace(path, factory);
+  if (auto remover = reinterpret_cast<LeftoverRemover>(library.resolve(kLeftoverRemoverSymbol)))
+    leftover_remover = remover;
   return factory;
 }
 
@@ -44,6 +50,10 @@ BrowserBoxFactory factory_at(const std::string& path) {
 BrowserBox* create_browser_box(QWidget* parent, const BrowserBoxProperties& properties) {
   BrowserBoxFactory factory = factory_at(plugin_path());
   return factory == nullptr ? nullptr : factory(parent, &properties);
+}
+
+void remove_browser_leftovers() {
+  if (LeftoverRemover remover = leftover_remover) remover();
 }
 
 void set_browser_plugin_path(const std::string& path) { configured_path() = path; }

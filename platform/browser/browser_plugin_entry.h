@@ -10,4 +10,10 @@ using BrowserBoxFactory = BrowserBox* (*)(QWidget* parent, const BrowserBoxPrope
 
 inline constexpr const char* kBrowserBoxFactorySymbol = "velvora_create_browser_box";
 
+// And the one it exports for a program that is ending abruptly: removes what unfinished
+// downloads have left on disk.
+using LeftoverRemover = void (*)();
+
+inline constexpr const char* kLeftoverRemoverSymbol = "velvora_remove_download_leftovers";
+
 }  // namespace platform

@@ -1,14 +1,12 @@
 #include "platform/browser/download_flow.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "platform/browser/browser_page.h"
+#include "platform/browser/download_leftovers.h"
 #include "platform/browser/download_progress_window.h"
+#include "platform/browser/save_dialog.h"
 
 namespace platform {
 namespace {
@@ -19,18 +17,6 @@ QString partial_file(const QString& file) { return file + ".download"; }
 bool from_silent_page(const QWebEngineDownloadRequest* download) {
   const auto* page = dynamic_cast<const BrowserPage*>(download->page());
   return page != nullptr && page->silent();
-}
-
-// The file the user chooses, or empty when the user declines.
-QString ask_where_to_save(const QWebEngineDownloadRequest* download) {
-  QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-  folder.mkpath(".");
-  QFileDialog dialog(nullptr, QStringLiteral("另存为"),
-                     folder.filePath(download->downloadFileName()));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
 }
 
 void show_failure(const QString& file_name, const QString& reason) {
@@ -44,6 +30,8 @@ void show_failure(const QString& file_name, const QString& reason) {
 }  // namespace
 
 void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
+  // The profile would keep every request it has made for the rest of the process.
+  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download, &QObject::deleteLater);
   // A broken transfer comes back as a new request for the same download, the engine
   // trying to resume it; the user has no way to follow that, so the transfer has failed.
   if (started_.contains(download->id())) {
@@ -66,13 +54,15 @@ void DownloadFlow::offer(QWebEngineDownloadRequest* download) {
   const QFileInfo target(file);
   download->setDownloadDirectory(target.absolutePath());
   download->setDownloadFileName(target.fileName());
-  // An interrupted download is not finished in the engine's eyes (it could resume),
-  // so the state is what tells.
+  // Recorded before it is accepted, so that whatever the engine reports from then on,
+  // however soon, finds it. An interrupted download is not finished in the engine's eyes
+  // (it could resume), so the state is what tells.
+  auto* progress = new DownloadProgressWindow(download);
+  started_.insert(download->id(), {download, progress, target.absoluteFilePath()});
+  add_partial_file(partial_file(target.absoluteFilePath()));
   connect(download, &QWebEngineDownloadRequest::stateChanged, download,
           [this, download] { follow(download); });
   download->accept();
-  auto* progress = new DownloadProgressWindow(download);
-  started_.insert(download->id(), {download, progress, target.absoluteFilePath()});
   progress->show();
 }
 
@@ -83,7 +73,8 @@ void DownloadFlow::follow(QWebEngineDownloadRequest* download) {
       break;
     case QWebEngineDownloadRequest::DownloadCompleted:
     case QWebEngineDownloadRequest::DownloadCancelled:
-      started_.remove(download->id());
+      if (started_.contains(download->id()))
+        end_partial_file(partial_file(started_.take(download->id()).file));
       break;
     default:
       break;
@@ -98,7 +89,7 @@ void DownloadFlow::fail(quint32 id, const QString& reason) {
   // An interrupted transfer is kept by the engine for resuming; nothing resumes here,
   // so its bytes must not linger beside the user's files.
   if (transfer.request != nullptr) transfer.request->cancel();
-  QFile::remove(partial_file(transfer.file));
+  end_partial_file(partial_file(transfer.file));
   show_failure(QFileInfo(transfer.file).fileName(), reason);
 }
 

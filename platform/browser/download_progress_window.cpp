@@ -1,7 +1,13 @@
 #include "platform/browser/download_progress_window.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include "platform/ui/frame_metrics.h"
 
 namespace platform {
 
@@ -27,6 +33,26 @@ DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* downlo
   connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, &QWidget::close);
   connect(download, &QObject::destroyed, this, &QWidget::close);
   update_progress();
+
+  // Placed as the program's own windows are: its outer frame centred on the screen.
+  adjustSize();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize outer =
+      size() + QSize(2 * ui::frame_width, 2 * ui::frame_width + ui::title_bar_height);
+  move(screen.x() + (screen.width() - outer.width()) / 2,
+       screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+void DownloadProgressWindow::closeEvent(QCloseEvent* event) {
+  if (download_ != nullptr && !download_->isFinished()) download_->cancel();
+  QWidget::closeEvent(event);
+}
+
+void DownloadProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    close();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -41,14 +42,18 @@ WebBrowserBox::WebBrowserBox(QWidget* parent, const BrowserBoxProperties& proper
   page_->settings()->setFontSize(QWebEngineSettings::DefaultFixedFontSize, step.fixed);
   view_->setPage(page_);
   // A link or script that asks for a new window gets one, as in any browser: a browser
-  // of its own with the same properties, living until the user closes it.
+  // of its own with the same properties, living until the user or the page closes it.
+  // The page sizes it as it asks, at the start or later.
   connect(page_, &QWebEnginePage::newWindowRequested, this,
           [properties](QWebEngineNewWindowRequest& request) {
             auto* window = new WebBrowserBox(nullptr, properties);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->resize(new_window_size);
-            window->show();
+            connect(window->page_, &QWebEnginePage::geometryChangeRequested, window,
+                    [window](const QRect& geometry) { window->take_size(geometry); });
+            connect(window->page_, &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
             request.openIn(window->page_);
+            window->show();
           });
 
   auto* layout = new QVBoxLayout(this);
@@ -61,6 +66,13 @@ WebBrowserBox::WebBrowserBox(QWidget* parent, const BrowserBoxProperties& proper
   // changes; every one of them is watched.
   view_->installEventFilter(this);
   for (QObject* child : view_->children()) watch_keys_of(child);
+}
+
+// The page asks for the outer size, frame included; before the window is shown it has no
+// frame yet, and the size asked for with the window is the size of the page's view.
+void WebBrowserBox::take_size(const QRect& geometry) {
+  const QWindow* handle = windowHandle();
+  resize(geometry.marginsRemoved(handle ? handle->frameMargins() : QMargins()).size());
 }
 
 void WebBrowserBox::navigate(const QString& address) {

@@ -20,6 +20,8 @@ class WebBrowserBox final : public BrowserBox {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // For a window the page opened: the size the page asks for.
+  void take_size(const QRect& geometry);
   void watch_keys_of(QObject* widget);
   // Tab and Shift+Tab: on to the window's next or previous control outside the box.
   void leave(bool forward);

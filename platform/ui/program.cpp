@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/browser/browser_box.h"
 #include "platform/browser/browser_drawing.h"
 #include "platform/ui/program_icon.h"
+#include "platform/ui/termination_signals.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/window_runtime.h"
 
@@ -26,7 +28,8 @@ constexpr int default_gui_font_pixels = 12;
 QtMessageHandler default_message_handler = nullptr;
 
 // A platform that cannot start is a fatal message in Qt, which would abort with a core
-// dump; the program says what went wrong and ends instead.
+// dump; the program says what went wrong and ends instead, leaving no partial download
+// behind, as on every other way out.
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg && default_message_handler) {
     default_message_handler(type, context, message);
@@ -37,6 +40,7 @@ void message_handler(QtMsgType type, const QMessageLogContext& context, const QS
     return;
   }
   std::fprintf(stderr, "velvora: %s\n", message.toUtf8().constData());
+  remove_browser_leftovers();
   std::_Exit(EXIT_FAILURE);
 }
 
@@ -69,10 +73,16 @@ int run_message_loop() {
 }
 
 int run_program(int& argc, char** argv, const WindowLayout& first_window) {
-  const std::unique_ptr<QApplication> application = start_runtime(argc, argv);
-  if (!application) return EXIT_FAILURE;
-  if (!open_window(first_window)) return EXIT_SUCCESS;
-  return run_message_loop();
+  int exit_code = EXIT_SUCCESS;
+  {
+    const std::unique_ptr<QApplication> application = start_runtime(argc, argv);
+    if (!application) return EXIT_FAILURE;
+    end_cleanly_on_termination_signals();
+    if (!open_window(first_window)) return EXIT_SUCCESS;
+    exit_code = run_message_loop();
+  }  // the application's clean-up, the browser's included, runs here
+  die_of_termination_signal();
+  return exit_code;
 }
 
 }  // namespace platform::ui

@@ -16,7 +16,8 @@ std::unique_ptr<QApplication> start_runtime(int& argc, char** argv);
 int run_message_loop();
 
 // The whole life of the program: start the runtime, open `first_window`, run the loop.
-// Ends at once with 0 when the first window cannot be created.
+// Ends at once with 0 when the first window cannot be created. A termination signal
+// ends it as closing every window does, then the process dies of that signal.
 int run_program(int& argc, char** argv, const WindowLayout& first_window);
 
 }  // namespace platform::ui

@@ -16,9 +16,16 @@ namespace platform::ui {
 namespace {
 
 struct OpenWindow {
-  QPointer<LayoutWindow> window;  // null once the window has been closed
+  QPointer<LayoutWindow> window;  // null once the window has been deleted
   bool being_created = false;
 };
+
+// A closed window lingers until the message loop deletes it; it counts as closed at once.
+// One being created is not shown yet.
+LayoutWindow* open_one(const OpenWindow& entry) {
+  const bool closed = entry.window && !entry.being_created && !entry.window->isVisible();
+  return closed ? nullptr : entry.window.data();
+}
 
 std::map<const WindowLayout*, OpenWindow>& open_windows() {
   static std::map<const WindowLayout*, OpenWindow> windows;
@@ -51,7 +58,7 @@ bool open_window(const WindowLayout& layout) {
   install_key_filter();
   OpenWindow& entry = open_windows()[&layout];
   if (entry.being_created) return true;
-  if (entry.window) return bring_forward(*entry.window);
+  if (LayoutWindow* window = open_one(entry)) return bring_forward(*window);
 
   entry.being_created = true;
   std::unique_ptr<LayoutWindow> built = LayoutWindow::build(layout);
@@ -71,7 +78,7 @@ bool open_window(const WindowLayout& layout) {
 
 QWidget* open_window_of(const WindowLayout& layout) {
   const auto found = open_windows().find(&layout);
-  return found == open_windows().end() ? nullptr : found->second.window.data();
+  return found == open_windows().end() ? nullptr : open_one(found->second);
 }
 
 Text edit_text(const WindowLayout& window, std::string_view control) {

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 #include "tests/browser/browser_test_support.h"
@@ -44,13 +52,15 @@ std::string truncated_video(const std::string& bytes, std::size_t sent) {
 }
 
 // Answers the next save dialog from inside its own event loop, as the user would: with
-// the file offered, or with another one typed in.
+// the file offered, or with another one typed in; when given a moment, not before it
+// has come.
 class SaveDialogAnswer {
  public:
-  explicit SaveDialogAnswer(bool save, const QString& save_as = {}) {
-    timer_.callOnTimeout([this, save, save_as] {
+  explicit SaveDialogAnswer(
+      bool save, const QString& save_as = {}, std::function<bool()> moment = [] { return true; }) {
+    timer_.callOnTimeout([this, save, save_as, moment] {
       auto* dialog = shown_window<QFileDialog>();
-      if (dialog == nullptr) return;
+      if (dialog == nullptr || !moment()) return;
       timer_.stop();
       offered_ = dialog->selectedFiles().value(0);
       answered_ = true;
@@ -93,9 +103,9 @@ class BrowserBoxTest : public ::testing::Test {
 
   QWebEngineView* view() const { return box_->findChild<QWebEngineView*>(); }
 
-  // The download's progress window: the one other window that is neither a dialog nor
-  // a message.
-  QWidget* progress_window() const {
+  // A download's progress window or a window the page opened: the one other window that
+  // is neither a dialog nor a message.
+  QWidget* other_window() const {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (window->isVisible() && window != &window_ && qobject_cast<QDialog*>(window) == nullptr)
         return window;
@@ -110,15 +120,22 @@ class BrowserBoxTest : public ::testing::Test {
     return finished.takeFirst().at(0).toBool();
   }
 
-  QVariant run_script(const QString& script) {
+  static QVariant script_result(QWebEnginePage* page, const QString& script) {
     QVariant result;
     bool done = false;
-    view()->page()->runJavaScript(script, [&](const QVariant& value) {
+    page->runJavaScript(script, [&](const QVariant& value) {
       result = value;
       done = true;
     });
     eventually([&] { return done; });
     return result;
+  }
+
+  QVariant run_script(const QString& script) { return script_result(view()->page(), script); }
+
+  // The download requests the browser still holds.
+  qsizetype held_downloads() const {
+    return view()->page()->profile()->findChildren<QWebEngineDownloadRequest*>().size();
   }
 
   QWidget window_;
@@ -144,6 +161,31 @@ TEST_F(BrowserBoxTest, OffersAVideoForSavingAndSavesItByteForByte) {
       << files_in(download_folder()).join(", ").toStdString();
   EXPECT_TRUE(file_bytes(suggested) == video);
   EXPECT_TRUE(eventually([] { return shown_window<QMessageBox>() == nullptr; }));
+  // The dialog remembered nothing: the saved file is all there is in the home folder.
+  EXPECT_EQ(browser_test::files_under(QDir::home()), QStringList{"Downloads/42.mp4"});
+}
+
+TEST_F(BrowserBoxTest, AFileThatIsAllInBeforeTheAnswerIsSavedAndLetGo) {
+  const std::string video = browser_test::video_bytes(16 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{test_support::http_response(200, video, kVideoHeaders)};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  // The engine fetches while the dialog is open; the user answers well after the end.
+  QElapsedTimer since_request;
+  SaveDialogAnswer answer(true, {}, [&] {
+    if (!since_request.isValid() && !server.requests().empty()) since_request.start();
+    return since_request.isValid() && since_request.elapsed() > 1000;
+  });
+  box_->navigate(QString::fromStdString(server.url("/quick.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"quick.mp4"}; }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(file_bytes(download_folder().filePath("quick.mp4")) == video);
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
 }
 
 TEST_F(BrowserBoxTest, CancellingTheSaveDialogSavesNothing) {
@@ -162,6 +204,8 @@ TEST_F(BrowserBoxTest, CancellingTheSaveDialogSavesNothing) {
   ASSERT_TRUE(eventually([&] { return accepted.answered(); }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()) == QStringList{"second.mp4"}; }))
       << files_in(download_folder()).join(", ").toStdString();
+  // Neither the declined request nor the finished one is kept.
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
 }
 
 TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
@@ -177,23 +221,91 @@ TEST_F(BrowserBoxTest, CancellingDuringTheTransferLeavesNoFile) {
 
   // The progress window is up and the transfer has begun writing.
   ASSERT_TRUE(eventually(
-      [&] { return progress_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+      [&] { return other_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
   // The bytes so far and in all, as a Chinese program writes sizes.
   EXPECT_TRUE(eventually([&] {
-    QWidget* progress = progress_window();
+    QWidget* progress = other_window();
     for (const QLabel* label : progress ? progress->findChildren<QLabel*>() : QList<QLabel*>())
       if (label->text() == QStringLiteral("256.00 kB / 4.00 MB")) return true;
     return false;
   }));
-  auto* cancel = progress_window()->findChild<QPushButton*>();
+  auto* cancel = other_window()->findChild<QPushButton*>();
   ASSERT_NE(cancel, nullptr);
   EXPECT_FALSE(download_folder().exists("slow.mp4"));
   QTest::mouseClick(cancel, Qt::LeftButton);
 
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
-  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
   EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
+}
+
+// Ways of closing the progress window other than its button.
+struct ClosingCase {
+  const char* name;
+  void (*close)(QWidget* window);
+};
+
+void PrintTo(const ClosingCase& closing, std::ostream* out) { *out << closing.name; }
+
+class ProgressWindowClosingTest : public BrowserBoxTest,
+                                  public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ProgressWindowClosingTest, ClosingTheProgressWindowCancelsTheDownload) {
+  const std::string video = browser_test::video_bytes(4 * 1024 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{truncated_video(video, 256 * 1024), {}, /*hold_open=*/true};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/closed.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+  ASSERT_TRUE(eventually(
+      [&] { return other_window() != nullptr && !files_in(download_folder()).isEmpty(); }));
+
+  QWidget* progress = other_window();
+  // It opened in the middle of the screen, as the program's own windows do.
+  const QPoint middle = QGuiApplication::primaryScreen()->geometry().center();
+  EXPECT_LE((progress->frameGeometry().center() - middle).manhattanLength(), 24)
+      << progress->frameGeometry().x() << "," << progress->frameGeometry().y();
+  GetParam().close(progress);
+
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_TRUE(eventually([&] { return held_downloads() == 0; }));
+  EXPECT_EQ(shown_window<QMessageBox>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgressWindowClosingTest,
+                         ::testing::Values(ClosingCase{"close_box",
+                                                       [](QWidget* window) { window->close(); }},
+                                           ClosingCase{"esc",
+                                                       [](QWidget* window) {
+                                                         window->activateWindow();
+                                                         QTest::keyClick(window, Qt::Key_Escape);
+                                                       }}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(BrowserBoxTest, AProgramThatFailsRemovesWhatUnfinishedDownloadsLeft) {
+  const std::string video = browser_test::video_bytes(4 * 1024 * 1024);
+  LoopbackServer server([&](const Request&) {
+    return Reply{truncated_video(video, 256 * 1024), {}, /*hold_open=*/true};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  // The engine's temporary files go into a folder of the program's own.
+  const QDir scratch(qEnvironmentVariable("TMPDIR"));
+  EXPECT_TRUE(scratch.dirName().startsWith("velvora-")) << scratch.path().toStdString();
+  SaveDialogAnswer answer(true);
+  box_->navigate(QString::fromStdString(server.url("/unfinished.mp4")));
+  ASSERT_TRUE(eventually([&] { return answer.answered(); }));
+  ASSERT_TRUE(eventually([&] { return download_folder().exists("unfinished.mp4.download"); }));
+
+  // What the program's fatal error handler does before it exits.
+  platform::remove_browser_leftovers();
+  EXPECT_TRUE(files_in(download_folder()).isEmpty())
+      << files_in(download_folder()).join(", ").toStdString();
+  EXPECT_FALSE(scratch.exists());
 }
 
 TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
@@ -208,7 +320,7 @@ TEST_F(BrowserBoxTest, AFailedTransferSaysSoAndLeavesNoFile) {
   QMessageBox* message = nullptr;
   ASSERT_TRUE(eventually([&] { return (message = shown_window<QMessageBox>()) != nullptr; }));
   EXPECT_TRUE(message->text().contains("broken.mp4")) << message->text().toStdString();
-  EXPECT_TRUE(eventually([&] { return progress_window() == nullptr; }));
+  EXPECT_TRUE(eventually([&] { return other_window() == nullptr; }));
   EXPECT_TRUE(eventually([&] { return files_in(download_folder()).isEmpty(); }))
       << files_in(download_folder()).join(", ").toStdString();
   message->accept();
@@ -267,6 +379,31 @@ TEST_F(BrowserBoxTest, APageThatOpensAWindowGetsOne) {
   EXPECT_TRUE(eventually([&] { return view_of_new->title() == "new"; }));
   new_window()->close();
   EXPECT_TRUE(eventually([&] { return new_window() == nullptr; }));
+}
+
+TEST_F(BrowserBoxTest, AWindowThePageOpensTakesTheSizeItAsksForAndClosesWhenThePageSaysSo) {
+  LoopbackServer server([](const Request& request) {
+    if (asks_for(request, "/opener.htm"))
+      return Reply{test_support::http_response(
+          200, "<script>popup = window.open('/sized.htm', '', 'width=400,height=300')</script>")};
+    return Reply{test_support::http_response(200, "<title>sized</title>")};
+  });
+  ASSERT_NE(make_box(), nullptr);
+  ASSERT_TRUE(load(server.url("/opener.htm")));
+
+  QWidget* popup = nullptr;
+  ASSERT_TRUE(eventually([&] { return (popup = other_window()) != nullptr; }));
+  QPointer<QWidget> watched(popup);
+  auto* page = popup->findChild<QWebEngineView*>()->page();
+  ASSERT_TRUE(eventually([&] { return page->title() == "sized"; }));
+  EXPECT_EQ(script_result(page, "innerWidth + 'x' + innerHeight").toString(), "400x300");
+
+  // Later the page asks for another outer size, then closes the window it opened.
+  run_script("popup.resizeTo(520, 340)");
+  EXPECT_TRUE(eventually([&] { return popup->frameGeometry().size() == QSize(520, 340); }))
+      << popup->frameGeometry().width() << "x" << popup->frameGeometry().height();
+  run_script("popup.close()");
+  EXPECT_TRUE(eventually([&] { return watched == nullptr; }));
 }
 
 TEST_F(BrowserBoxTest, AnEmptyAddressGoesNowhere) {
@@ -404,6 +541,27 @@ TEST_F(BrowserBoxTest, TabAndShiftTabLeaveTheBrowserAndEscNeverReachesThePage) {
   QTest::keyClick(before_, Qt::Key_Tab);
   EXPECT_TRUE(focus_in_box());
   EXPECT_FALSE(view()->title().contains("Tab"));
+}
+
+// The engine ends the whole process when it misses a file it needs; the browser
+// looks first, so the program goes on without a box and gets one once they are back.
+TEST(BrowserEngineTest, NoBoxWithoutTheEnginesFilesAndABoxOnceTheyAreBack) {
+  QTemporaryDir empty_folder;
+  QTemporaryFile not_runnable;
+  ASSERT_TRUE(not_runnable.open());
+  const std::vector<std::pair<const char*, QString>> cases{
+      {"QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess"},
+      {"QTWEBENGINEPROCESS_PATH", not_runnable.fileName()},
+      {"QTWEBENGINE_RESOURCES_PATH", empty_folder.path()},
+  };
+  QWidget parent;
+  for (const auto& [variable, value] : cases) {
+    qputenv(variable, value.toLocal8Bit());
+    EXPECT_EQ(platform::create_browser_box(&parent, {}), nullptr)
+        << variable << "=" << value.toStdString();
+    qunsetenv(variable);
+  }
+  EXPECT_NE(platform::create_browser_box(&parent, {}), nullptr);
 }
 
 TEST(BrowserPluginTest, NoBoxWithoutAWorkingPlugin) {

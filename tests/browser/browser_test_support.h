@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
@@ -35,6 +36,15 @@ inline QDir download_folder() {
 
 inline QStringList files_in(const QDir& folder) {
   return folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Every file below `folder`, hidden ones included, as paths relative to it.
+inline QStringList files_under(const QDir& folder) {
+  QStringList files;
+  QDirIterator walk(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (walk.hasNext()) files << folder.relativeFilePath(walk.next());
+  files.sort();
+  return files;
 }
 
 inline std::string file_bytes(const QString& path) {

@@ -125,6 +125,16 @@ TEST_F(DownloadWindowTest, WhileOpenItKeepsItsPageAndWhenReopenedGoesToTheNewAdd
   EXPECT_EQ(requests_for("/second.htm"), 1u);
 }
 
+TEST_F(DownloadWindowTest, AClickRightAfterTheCloseOpensAFreshWindow) {
+  open_on("/before.htm");
+  video_address = server_.url("/after.htm");
+  window()->close();
+  click_download();  // before the closed window has been deleted
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_TRUE(eventually([] { return view()->title() == "/after.htm"; }));
+}
+
 TEST_F(DownloadWindowTest, AMinimisedWindowIsRestoredWithoutASecondNavigation) {
   open_on("/page.htm");
   window()->showMinimized();
@@ -210,6 +220,21 @@ TEST_F(DownloadWindowTest, ABrowserThatCannotStartLeavesNothingAndTheNextClickTr
   click_download();
   ASSERT_NE(window(), nullptr);
   EXPECT_TRUE(eventually([] { return view()->title() == "/retry.htm"; }));
+}
+
+TEST_F(DownloadWindowTest, AnEngineThatCannotStartLeavesNothingAndTheNextClickTriesAgain) {
+  video_address = server_.url("/engine.htm");
+  qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+  click_download();
+  settle();
+  qunsetenv("QTWEBENGINEPROCESS_PATH");
+  EXPECT_EQ(window(), nullptr);
+  EXPECT_EQ(test_support::layout_windows().size(), 1u);
+  ASSERT_NE(open_and_activate(main_window), nullptr);
+
+  click_download();
+  ASSERT_NE(window(), nullptr);
+  EXPECT_TRUE(eventually([] { return view()->title() == "/engine.htm"; }));
 }
 
 }  // namespace

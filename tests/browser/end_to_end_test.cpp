@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,15 +77,19 @@ class Child {
     if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
       exited_ = true;
       exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      killed_by_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     exit_code = exit_code_;
     return exited_;
   }
+  // The signal the process died of once it has ended; 0 when it exited.
+  int killed_by() const { return killed_by_; }
 
  private:
   pid_t pid_ = -1;
   bool exited_ = false;
   int exit_code_ = -1;
+  int killed_by_ = 0;
 };
 
 std::string video_bytes() {
@@ -94,6 +100,24 @@ std::string video_bytes() {
     byte = static_cast<char>(state >> 16);
   }
   return bytes;
+}
+
+// Every file below `folder`, hidden ones included, relative to it; but for the shader
+// caches that the graphics libraries keep under ~/.cache for themselves.
+std::vector<std::string> files_under(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string path = fs::relative(entry.path(), folder).string();
+    if (!entry.is_directory() && !path.starts_with(".cache/")) files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += part + " ";
+  return text;
 }
 
 std::string file_bytes(const fs::path& path) {
@@ -118,15 +142,19 @@ class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::temp_directory_path() / ("velvora-e2e-" + std::to_string(getpid()));
+    temp_ = home_ / "tmp";
     fs::remove_all(home_);
-    fs::create_directories(home_);
+    fs::create_directories(temp_);
   }
   void TearDown() override {
     program_.reset();
     window_manager_.reset();
     screen_.reset();
     fs::remove_all(home_);
+    fs::remove(window_manager_ready());
   }
+
+  fs::path window_manager_ready() const { return home_.string() + "-window-manager-ready"; }
 
   // Starts Xvfb on a display it picks itself, and the window manager; false when either
   // does not come up. A window mapped while the window manager is still starting can be
@@ -148,7 +176,8 @@ class EndToEnd : public ::testing::Test {
     close(pipe_fds[0]);
     if (number.empty()) return false;
     display_ = ":" + number;
-    const fs::path ready = home_ / "window-manager-ready";
+    // Beside the program's home, which must hold nothing but what the program leaves.
+    const fs::path ready = window_manager_ready();
     window_manager_ = std::make_unique<Child>(
         std::vector<std::string>{"openbox", "--startup", "touch '" + ready.string() + "'"},
         std::vector<std::string>{"DISPLAY=" + display_});
@@ -160,11 +189,11 @@ class EndToEnd : public ::testing::Test {
     const std::string proxy = "http://127.0.0.1:" + std::to_string(proxy_port);
     program_ = std::make_unique<Child>(
         std::vector<std::string>{VELVORA_BINARY},
-        std::vector<std::string>{"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "HOME=" + home,
-                                 "XDG_CONFIG_HOME=" + home + "/.config",
-                                 "XDG_DATA_HOME=" + home + "/.local/share",
-                                 "XDG_CACHE_HOME=" + home + "/.cache", "http_proxy=" + proxy,
-                                 "HTTP_PROXY=" + proxy, "no_proxy=", "NO_PROXY="});
+        std::vector<std::string>{
+            "DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "HOME=" + home,
+            "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
+            "XDG_CACHE_HOME=" + home + "/.cache", "TMPDIR=" + temp_.string(), "http_proxy=" + proxy,
+            "HTTP_PROXY=" + proxy, "no_proxy=", "NO_PROXY="});
   }
 
   // Runs an X command on the test's display; its output.
@@ -223,7 +252,46 @@ class EndToEnd : public ::testing::Test {
     x("import -window root '" + std::string(folder) + "/" + name + ".png'");
   }
 
+  // From a product page address typed into MainWindow to "下载本地" clicked; the main
+  // window, or empty when a step failed.
+  std::string ask_for_the_video(const LoopbackServer& server) {
+    std::string main;
+    if (!eventually([&] { return !(main = window_named("Velvora")).empty(); })) return {};
+    // 编辑框1 at 72,9 (432 x 24); 按钮1 at 16,80 and 按钮2 at 280,80 (224 x 32); 编辑框3 at 72,49.
+    click(main, 72 + 100, 9 + 12);
+    x("xdotool type --delay 5 '" + server.url("/item.htm?id=1") + "'");
+    click(main, 16 + 112, 80 + 16);
+
+    // The address shown, as the user would copy it out of 编辑框3.
+    std::string shown;
+    if (!eventually([&] {
+          click(main, 72 + 100, 49 + 12);
+          x("xdotool key ctrl+a ctrl+c");
+          shown = x("xclip -o -selection clipboard");
+          return shown == kVideoAddress;
+        })) {
+      ADD_FAILURE() << "address shown: " << shown;
+      return {};
+    }
+    click(main, 280 + 112, 80 + 16);
+    return main;
+  }
+
+  // Presses Return in the save dialog until `done`, in case the first press came before
+  // the dialog took keys.
+  bool accept_save_dialog(const std::string& dialog, const std::function<bool()>& done) {
+    return eventually([&] {
+      if (done()) return true;
+      if (!window_named("另存为").empty()) {
+        x("xdotool windowactivate --sync " + dialog + " key --clearmodifiers Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+      return false;
+    });
+  }
+
   fs::path home_;
+  fs::path temp_;  // the program's temporary folder
   std::string display_;
   std::unique_ptr<Child> screen_;
   std::unique_ptr<Child> window_manager_;
@@ -244,41 +312,17 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
   ASSERT_TRUE(start_screen());
   start_program(server.port());
 
-  std::string main;
-  ASSERT_TRUE(eventually([&] { return !(main = window_named("Velvora")).empty(); }));
+  const std::string main = ask_for_the_video(server);
+  ASSERT_FALSE(main.empty());
   // Nothing the main window shows needs OpenGL, and its driver is tens of megabytes.
   EXPECT_FALSE(loads_gl_driver(program_->pid()));
-  // 编辑框1 at 72,9 (432 x 24); 按钮1 at 16,80 and 按钮2 at 280,80 (224 x 32); 编辑框3 at 72,49.
-  click(main, 72 + 100, 9 + 12);
-  x("xdotool type --delay 5 '" + server.url("/item.htm?id=1") + "'");
-  click(main, 16 + 112, 80 + 16);
-
-  // The address shown, as the user would copy it out of 编辑框3.
-  std::string shown;
-  ASSERT_TRUE(eventually([&] {
-    click(main, 72 + 100, 49 + 12);
-    x("xdotool key ctrl+a ctrl+c");
-    shown = x("xclip -o -selection clipboard");
-    return shown == kVideoAddress;
-  })) << shown;
-
-  click(main, 280 + 112, 80 + 16);
   std::string save_dialog;
   ASSERT_TRUE(eventually([&] { return !(save_dialog = window_named("另存为")).empty(); }));
-  // Return accepts the suggested name; pressed again while the dialog is still there,
-  // in case the first press came before the dialog took keys.
+  screenshot("save-dialog", save_dialog);
+  // Return accepts the suggested name.
   const fs::path saved = home_ / "Downloads" / "314.mp4";
-  bool shot = false;
-  ASSERT_TRUE(eventually([&] {
-    if (fs::exists(saved) && fs::file_size(saved) == video.size()) return true;
-    if (!window_named("另存为").empty()) {
-      if (!shot) screenshot("save-dialog", save_dialog);
-      shot = true;
-      x("xdotool windowactivate --sync " + save_dialog + " key --clearmodifiers Return");
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return false;
-  }));
+  ASSERT_TRUE(accept_save_dialog(
+      save_dialog, [&] { return fs::exists(saved) && fs::file_size(saved) == video.size(); }));
   EXPECT_TRUE(file_bytes(saved) == video);
   // The browser draws in software, so it brings no GL driver either.
   EXPECT_FALSE(loads_gl_driver(program_->pid()));
@@ -307,6 +351,8 @@ TEST_F(EndToEnd, FromAProductPageAddressToTheSavedVideo) {
   ASSERT_TRUE(close_with_esc("^ ?$"));
   ASSERT_TRUE(eventually([&] { return program_->ended(exit_code); }));
   EXPECT_EQ(exit_code, 0);
+  // The program kept nothing of its own: no settings, no temporary files.
+  EXPECT_EQ(joined(files_under(home_)), "Downloads/314.mp4 ");
 }
 
 // The layouts give outer sizes; the window manager draws a frame of its own choosing
@@ -374,5 +420,80 @@ TEST_F(EndToEnd, AnAddressPastedWithTheLineAfterItIsFetchedAlone) {
     })) << shown;
   }
 }
+
+// The program ended while the save dialog is open (the engine is already fetching into
+// a temporary file) or while the transfer runs (into "314.mp4.download"): by a
+// termination signal, or by the X server going away, as at logout.
+struct EndingCase {
+  const char* name;
+  int signal;  // 0: the X server goes away
+  bool in_transfer;
+};
+
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
+
+class EndToEndEnding : public EndToEnd, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndToEndEnding, TheProgramEndsWithoutLeavingPartsOfTheDownload) {
+  const std::string video = video_bytes();
+  LoopbackServer server([&](const Request& request) {
+    if (request.request_line.find("/item.htm") != std::string::npos)
+      return Reply{test_support::http_response(
+          200, R"(var g_config = {"imgVedioID":"314","pic":"x","userId":"2718","shop":"y"};)")};
+    // A part of the video, then the server stalls.
+    return Reply{"HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+                     std::to_string(video.size()) + "\r\n\r\n" + video.substr(0, 64 * 1024),
+                 {},
+                 /*hold_open=*/true};
+  });
+  ASSERT_TRUE(start_screen());
+  start_program(server.port());
+  ASSERT_FALSE(ask_for_the_video(server).empty());
+  std::string save_dialog;
+  ASSERT_TRUE(eventually([&] { return !(save_dialog = window_named("另存为")).empty(); }));
+
+  if (GetParam().in_transfer) {
+    const fs::path partial = home_ / "Downloads" / "314.mp4.download";
+    ASSERT_TRUE(accept_save_dialog(save_dialog, [&] { return fs::exists(partial); }));
+    // The progress window is centred on the screen as the program's windows are: its
+    // centre is that of MainWindow.
+    std::string progress;
+    ASSERT_TRUE(eventually([&] { return !(progress = window_named("正在下载")).empty(); }));
+    const auto centre = [&](const std::string& window) {
+      std::istringstream geometry(x("xdotool getwindowgeometry --shell " + window));
+      std::map<std::string, int> values;
+      for (std::string line; std::getline(geometry, line);)
+        if (const auto equals = line.find('='); equals != std::string::npos)
+          values[line.substr(0, equals)] = std::atoi(line.substr(equals + 1).c_str());
+      return std::pair{values["X"] + values["WIDTH"] / 2, values["Y"] + values["HEIGHT"] / 2};
+    };
+    const auto [progress_x, progress_y] = centre(progress);
+    const auto [main_x, main_y] = centre(window_named("Velvora"));
+    EXPECT_LE(std::abs(progress_x - main_x), 2) << progress_x << " against " << main_x;
+    EXPECT_LE(std::abs(progress_y - main_y), 2) << progress_y << " against " << main_y;
+  } else {
+    // The engine fetches while the user is still choosing.
+    ASSERT_TRUE(eventually([&] { return !files_under(temp_).empty(); }));
+  }
+
+  if (GetParam().signal != 0)
+    kill(program_->pid(), GetParam().signal);
+  else
+    screen_.reset();
+  int exit_code = -1;
+  ASSERT_TRUE(eventually([&] { return program_->ended(exit_code); }));
+  // A signal still ends the program as it would without the clean-up.
+  EXPECT_EQ(program_->killed_by(), GetParam().signal);
+  EXPECT_EQ(joined(files_under(home_)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndToEndEnding,
+                         ::testing::Values(EndingCase{"term_in_dialog", SIGTERM, false},
+                                           EndingCase{"term_in_transfer", SIGTERM, true},
+                                           EndingCase{"int_in_dialog", SIGINT, false},
+                                           EndingCase{"int_in_transfer", SIGINT, true},
+                                           EndingCase{"hup_in_transfer", SIGHUP, true},
+                                           EndingCase{"screen_gone_in_transfer", 0, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
