@@ -99,6 +99,8 @@ BENCHMARK(BM_DownloadWindowOpenAndClose)
 // Offscreen, with a home folder of its own so that nothing lands in the real one.
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The engine's set-up report and the offscreen platform's warnings would drown the results.
+  setenv("QT_LOGGING_RULES", "default.warning=false;qt.webenginecontext.info=false", 0);
   QTemporaryDir home;
   setenv("HOME", home.path().toLocal8Bit().constData(), 1);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
