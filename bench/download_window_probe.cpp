@@ -14,6 +14,7 @@
 #include "app/video_address.h"
 #include "bench/ready_report.h"
 #include "platform/ui/program.h"
+#include "platform/ui/termination_signals.h"
 #include "platform/ui/window_runtime.h"
 
 namespace {
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const auto application = platform::ui::start_runtime(argc, argv);
   if (!application) return 1;
+  // Ended as the program is, so that it leaves the engine's scratch folder behind no more
+  // than the program does.
+  platform::ui::end_cleanly_on_termination_signals();
   if (!platform::ui::open_window(app::main_window)) return 2;
   app::video_address = argv[1];
   if (!platform::ui::open_window(app::download_window)) return 3;

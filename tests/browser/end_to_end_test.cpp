@@ -485,6 +485,9 @@ TEST_P(EndToEndEnding, TheProgramEndsWithoutLeavingPartsOfTheDownload) {
   // A signal still ends the program as it would without the clean-up.
   EXPECT_EQ(program_->killed_by(), GetParam().signal);
   EXPECT_EQ(joined(files_under(home_)), "");
+  // Nor the engine's scratch folder, empty or not.
+  for (const auto& entry : fs::directory_iterator(temp_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("velvora-")) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndToEndEnding,
