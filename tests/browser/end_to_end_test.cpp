@@ -102,13 +102,12 @@ std::string video_bytes() {
   return bytes;
 }
 
-// Every file below `folder`, hidden ones included, relative to it; but for the shader
-// caches that the graphics libraries keep under ~/.cache for themselves.
+// Every file below `folder`, hidden ones included, relative to it.
 std::vector<std::string> files_under(const fs::path& folder) {
   std::vector<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const std::string path = fs::relative(entry.path(), folder).string();
-    if (!entry.is_directory() && !path.starts_with(".cache/")) files.push_back(path);
+    if (!entry.is_directory()) files.push_back(path);
   }
   std::sort(files.begin(), files.end());
   return files;
