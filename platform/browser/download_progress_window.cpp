@@ -16,6 +16,10 @@ DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* downlo
       bytes_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       cancel_(new QPushButton(QStringLiteral("取消"), this)) {
+  // A small window of fixed size, like the program's own: nothing to maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("正在下载 %1").arg(download->downloadFileName()));
   auto* layout = new QVBoxLayout(this);
@@ -36,6 +40,7 @@ DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* downlo
 
   // Placed as the program's own windows are: its outer frame centred on the screen.
   adjustSize();
+  setFixedSize(size());
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QSize outer =
       size() + QSize(2 * ui::frame_width, 2 * ui::frame_width + ui::title_bar_height);
