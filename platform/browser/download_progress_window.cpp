@@ -1,13 +1,12 @@
 #include "platform/browser/download_progress_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/frame_metrics.h"
+#include "platform/ui/screen_placement.h"
 
 namespace platform {
 
@@ -41,11 +40,7 @@ DownloadProgressWindow::DownloadProgressWindow(QWebEngineDownloadRequest* downlo
   // Placed as the program's own windows are: its outer frame centred on the screen.
   adjustSize();
   setFixedSize(size());
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize outer =
-      size() + QSize(2 * ui::frame_width, 2 * ui::frame_width + ui::title_bar_height);
-  move(screen.x() + (screen.width() - outer.width()) / 2,
-       screen.y() + (screen.height() - outer.height()) / 2);
+  move(ui::centred_on_primary_screen(size().grownBy(ui::fixed_frame)));
 }
 
 void DownloadProgressWindow::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,11 @@
 #include "platform/ui/layout_window.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame_metrics.h"
+#include "platform/ui/screen_placement.h"
 #include "platform/ui/window_frame.h"
 
 namespace platform::ui {
@@ -30,9 +29,7 @@ LayoutWindow::LayoutWindow(const WindowLayout& layout)
   // leaves of it. The window manager is asked about the frame with the window already
   // fixed in size, as it will be shown.
   const QSize outer(layout.outer_width, layout.outer_height);
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QPoint outer_position(screen.x() + (screen.width() - outer.width()) / 2,
-                              screen.y() + (screen.height() - outer.height()) / 2);
+  const QPoint outer_position = centred_on_primary_screen(outer);
   setFixedSize(outer.shrunkBy(fixed_frame));
   move(outer_position);  // before creation, a window's position is that of its frame
   create();
